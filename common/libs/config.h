@@ -1,0 +1,24 @@
+#pragma once
+// The configuration table: one mutable table of named switches and values,
+// read from `config` (or `default.config` in a release build) at start-up.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace nimbo {
+
+using Json = nlohmann::json;
+
+// The global configuration table. Keys not in it read as absent.
+Json& config();
+
+// A key read as a switch: true only when present and true.
+bool configFlag(std::string_view key);
+// A number key, or the fallback when it is absent or not a number.
+double configNumber(std::string_view key, double fallback = 0);
+// A text key, or the fallback.
+std::string configString(std::string_view key, const std::string& fallback = "");
+// Sets a key for the rest of the run.
+void configSet(std::string_view key, Json value);
+
+} // namespace nimbo

@@ -1,0 +1,60 @@
+#include "common/platform/host.h"
+
+#include "common/libs/log.h"
+#include "common/libs/safe.h"
+#include "engine/device.h"
+#include "engine/host.h"
+#include "engine/loop.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace nimbo {
+
+namespace {
+
+// Called by the loop around every frame once start-up is done.
+int runGame(const engine::Options& options) {
+    engine::Host& host = engine::Host::instance();
+    host.start(options);
+    engine::DeviceInfo& device = engine::device();
+    device.viewWidth = options.viewWidth;
+    device.viewHeight = options.viewHeight;
+    device.retina = options.retina;
+    device.documentsDir = options.documents;
+
+    if (options.release) safe::require("common.platform.release");
+    safe::require("common.platform." + options.platform);
+    safe::require("main");
+
+    engine::Loop::instance().run(options.frames);
+    int failed = host.failedScreenshots();
+    host.shutdown();
+    return failed ? 1 : 0;
+}
+
+} // namespace
+
+int runHost(int argc, const char* const* argv) {
+    engine::Options options;
+    try {
+        options = engine::parseOptions(argc, argv);
+    } catch (const engine::OptionError& e) {
+        std::fprintf(stderr, "nimbo-quiz: %s\n", e.what());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(engine::helpText().c_str(), stdout);
+        return 0;
+    }
+    try {
+        return runGame(options);
+    } catch (const std::exception& e) {
+        // An error raised during start-up ends the run, with the error in the log.
+        print(std::string("ERROR: ") + e.what());
+        engine::Host::instance().shutdown();
+        return 1;
+    }
+}
+
+} // namespace nimbo

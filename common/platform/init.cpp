@@ -1,0 +1,68 @@
+// The final set-up steps of start-up, in order.
+#include "common/libs/config.h"
+#include "common/libs/log.h"
+#include "common/libs/safe.h"
+#include "common/libs/util.h"
+#include "common/platform/environment.h"
+#include "engine/debugDraw.h"
+#include "engine/host.h"
+#include "engine/viewport.h"
+
+#include <SDL.h>
+#include <cmath>
+
+namespace nimbo {
+
+namespace {
+
+void setUpHistogram() {
+    if (!configFlag("ENABLE_HISTOGRAM")) return;
+    if (RELEASE) {
+        log::histogram("WARNING: config.ENABLE_HISTOGRAM was true in your RELEASE build. You "
+                       "should correct this. Disabling histogram automatically to protect "
+                       "performance.");
+        configSet("ENABLE_HISTOGRAM", false);
+    } else {
+        log::histogram("histogram enabled");
+        engine::setHistogramEnabled(true);
+    }
+}
+
+void setUpPropRects() {
+    if (!configFlag("SHOW_PROP_RECTS")) return;
+    engine::DebugOutlines& outlines = engine::debugOutlines();
+    outlines.enabled = true;
+    outlines.lineWidth = configNumber("SHOW_PROP_RECTS_WIDTH", 1);
+    const Json& color = config()["SHOW_PROP_RECTS_COLOR"];
+    for (int i = 0; i < 4; ++i)
+        outlines.color[i] = color.is_array() && i < int(color.size()) && color[i].is_number()
+                                ? color[i].get<float>()
+                                : 1.0f;
+}
+
+// The pixel size of the device's view: the letterboxed platforms fill their
+// view; the others draw into exactly the viewport.
+void openDisplay() {
+    std::string title = configString("APP_NAME");
+    double width = DEVICE_WIDTH > 0 ? DEVICE_WIDTH : SCREEN_WIDTH + SCREEN_X_OFFSET;
+    double height = DEVICE_HEIGHT > 0 ? DEVICE_HEIGHT : SCREEN_HEIGHT + SCREEN_Y_OFFSET;
+    engine::Host::instance().openDisplay(title, int(std::lround(width)), int(std::lround(height)));
+}
+
+} // namespace
+
+NIMBO_MODULE("common.platform.init") {
+    setUpHistogram();
+    util::printAppLabel(configString("APP_NAME"));
+    SDL_LogSetAllPriority(SDL_LOG_PRIORITY_ERROR);
+    setUpPropRects();
+    // The sound system, contexts, touch input and navigation are started here
+    // as their modules land.
+    viewport = std::make_shared<engine::Viewport>();
+    viewport->setSize(SCREEN_X_OFFSET, SCREEN_Y_OFFSET, SCREEN_WIDTH, SCREEN_HEIGHT);
+    viewport->setScale(SCREEN_UNITS_X, SCREEN_UNITS_Y);
+    // A desktop build opens its window here; a simulated device shows its screen the same way.
+    openDisplay();
+}
+
+} // namespace nimbo

@@ -1,0 +1,66 @@
+#include "engine/dataFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace engine {
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open " + file.string() + ": " + std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw std::runtime_error("cannot read " + file.string());
+    return text.str();
+}
+
+Json parseData(const std::string& text, const std::string& name) {
+    try {
+        return Json::parse(text, nullptr, true, true);
+    } catch (const Json::parse_error& e) {
+        // nlohmann reports a byte offset; turn it into a line and column.
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string what = e.what();
+        auto colon = what.find(": ");
+        throw std::runtime_error(name + ": parse error at line " + std::to_string(line) +
+                                 ", column " + std::to_string(column) + ": " +
+                                 (colon == std::string::npos ? what : what.substr(colon + 2)));
+    }
+}
+
+Json readDataFile(const std::filesystem::path& file) {
+    return parseData(readFile(file), file.string());
+}
+
+bool writeFileAtomically(const std::filesystem::path& file, const std::string& contents) {
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(contents.data(), std::streamsize(contents.size()));
+        out.flush();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) std::filesystem::remove(temp, ec);
+    return !ec;
+}
+
+} // namespace engine

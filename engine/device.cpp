@@ -1,0 +1,10 @@
+#include "engine/device.h"
+
+namespace engine {
+
+DeviceInfo& device() {
+    static DeviceInfo info;
+    return info;
+}
+
+} // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/display.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+std::runtime_error sdlError(const std::string& what) {
+    return std::runtime_error(what + ": " + SDL_GetError());
+}
+} // namespace
+
+Display::~Display() { close(); }
+
+void Display::close() {
+    if (mRenderer) SDL_DestroyRenderer(mRenderer);
+    if (mSurface) SDL_FreeSurface(mSurface);
+    if (mWindow) SDL_DestroyWindow(mWindow);
+    mRenderer = nullptr;
+    mSurface = nullptr;
+    mWindow = nullptr;
+}
+
+void Display::open(const std::string& title, int width, int height, bool headless) {
+    if (isOpen()) return;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw sdlError("cannot start video");
+    mTitle = title;
+    mWidth = width;
+    mHeight = height;
+    if (headless) {
+        mSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!mSurface) throw sdlError("cannot create offscreen surface");
+        mRenderer = SDL_CreateSoftwareRenderer(mSurface);
+    } else {
+        mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width, height, SDL_WINDOW_SHOWN);
+        if (!mWindow) throw sdlError("cannot open window");
+        mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!mRenderer) throw sdlError("cannot create renderer");
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
+    clear();
+}
+
+void Display::clear() {
+    if (!mRenderer) return;
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(mRenderer);
+}
+
+void Display::present() {
+    if (mRenderer && mWindow) SDL_RenderPresent(mRenderer);
+}
+
+void Display::saveScreenshot(const std::string& file) const {
+    if (!mRenderer) throw std::runtime_error("screenshot " + file + ": nothing is drawn yet");
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!shot) throw sdlError("screenshot " + file);
+    int rc = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch);
+    if (rc == 0) rc = IMG_SavePNG(shot, file.c_str());
+    SDL_FreeSurface(shot);
+    if (rc != 0) throw sdlError("cannot write screenshot " + file);
+}
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// The host: starts SDL, owns the display, and hooks clearing, screenshots,
+// presenting and platform events into the frame loop.
+#include "engine/display.h"
+#include "engine/options.h"
+
+#include <functional>
+#include <vector>
+
+union SDL_Event;
+
+namespace engine {
+
+class Host {
+public:
+    static Host& instance();
+
+    // Starts SDL (dummy drivers when headless) and the loop's hooks.
+    void start(const Options& options);
+    // Opens the display; called by start-up once the size is known.
+    void openDisplay(const std::string& title, int width, int height);
+    Display& display() { return mDisplay; }
+    const Options& options() const { return mOptions; }
+
+    // Handlers of SDL events polled each frame (input, life cycle).
+    using EventHandler = std::function<void(const SDL_Event&)>;
+    void addEventHandler(EventHandler handler);
+
+    // Screenshots that could not be written, for the exit status.
+    int failedScreenshots() const { return mFailedScreenshots; }
+
+    void shutdown();
+
+private:
+    Options mOptions;
+    Display mDisplay;
+    std::vector<EventHandler> mEventHandlers;
+    int mFailedScreenshots = 0;
+    bool mStarted = false;
+};
+
+} // namespace engine

@@ -1,0 +1,99 @@
+#include "engine/options.h"
+
+#include <charconv>
+
+namespace engine {
+
+namespace {
+
+const char* const kPlatforms[] = {"osx", "windows", "iphone", "ipad", "android", "amazon"};
+
+long long parseInt(const std::string& option, const std::string& text, long long min) {
+    long long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min)
+        throw OptionError(option + ": expected a whole number of at least " +
+                          std::to_string(min) + ", got '" + text + "'");
+    return value;
+}
+
+void parseSize(const std::string& text, Options& options) {
+    auto x = text.find('x');
+    if (x == std::string::npos)
+        throw OptionError("--view: expected WIDTHxHEIGHT, got '" + text + "'");
+    options.viewWidth = int(parseInt("--view", text.substr(0, x), 1));
+    options.viewHeight = int(parseInt("--view", text.substr(x + 1), 1));
+}
+
+} // namespace
+
+Options parseOptions(int argc, const char* const* argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw OptionError(arg + ": missing value");
+            return argv[++i];
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+            options.fixedStep = true;
+        } else if (arg == "--fixed-step") {
+            options.fixedStep = true;
+        } else if (arg == "--frames") {
+            options.frames = int(parseInt(arg, value(), 0));
+        } else if (arg == "--screenshot-at") {
+            std::string spec = value();
+            auto colon = spec.find(':');
+            if (colon == std::string::npos || colon + 1 == spec.size())
+                throw OptionError("--screenshot-at: expected FRAME:FILE, got '" + spec + "'");
+            options.screenshots.push_back(
+                {int(parseInt(arg, spec.substr(0, colon), 0)), spec.substr(colon + 1)});
+        } else if (arg == "--platform") {
+            std::string name = value();
+            bool known = false;
+            for (const char* p : kPlatforms) known = known || name == p;
+            if (!known)
+                throw OptionError("--platform: unknown platform '" + name +
+                                  "' (osx, windows, iphone, ipad, android, amazon)");
+            options.platform = name;
+        } else if (arg == "--release") {
+            options.release = true;
+        } else if (arg == "--documents") {
+            options.documents = value();
+        } else if (arg == "--seed") {
+            options.seed = std::uint64_t(parseInt(arg, value(), 0));
+        } else if (arg == "--input") {
+            options.inputFile = value();
+        } else if (arg == "--view") {
+            parseSize(value(), options);
+        } else if (arg == "--retina") {
+            options.retina = parseInt(arg, value(), 0) != 0;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else {
+            throw OptionError("unknown option '" + arg + "' (see --help)");
+        }
+    }
+    return options;
+}
+
+std::string helpText() {
+    return "Usage: nimbo-quiz [options]\n"
+           "Run from the working folder (the folder that holds config and resources).\n"
+           "\n"
+           "  --headless             draw offscreen (no window); implies --fixed-step\n"
+           "  --fixed-step           advance 1/60 s a frame instead of the real clock\n"
+           "  --frames N             quit after N frames\n"
+           "  --screenshot-at N:FILE save frame N (from 0) as a PNG; may be repeated\n"
+           "  --platform NAME        osx (default), windows, iphone, ipad, android, amazon\n"
+           "  --release              release build: reads default.config\n"
+           "  --documents DIR        folder for saved progress (default: working folder)\n"
+           "  --seed N               seed of the random generator\n"
+           "  --input FILE           replay a JSON list of timed inputs\n"
+           "  --view WxH             simulated device view size (android, amazon; default 1280x720)\n"
+           "  --retina 0|1           simulated retina display (iphone, ipad; default 1)\n"
+           "  --help                 this text\n";
+}
+
+} // namespace engine

@@ -1,0 +1,65 @@
+#!/bin/sh
+# Sets up, builds and runs the game or its tests on a Debian machine.
+#   ./nimbo.sh play   install what is missing, build, run the game
+#   ./nimbo.sh test   install what is missing, build, run every test
+#                     (a normal build, then the suite under ASan and UBSan)
+set -eu
+cd "$(dirname "$0")"
+
+PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libsndfile1-dev
+ libboost-context-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
+ libbox2d-dev libcpp-httplib-dev librsvg2-bin pngnq sox fonts-comic-neue fonts-dejavu-core
+ xvfb xauth x11-utils"
+
+install_missing() {
+    missing=""
+    for p in $PACKAGES; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+            missing="$missing $p"
+    done
+    [ -z "$missing" ] && return 0
+    echo "Installing:$missing"
+    as_root=""
+    [ "$(id -u)" -ne 0 ] && as_root="sudo"
+    $as_root apt-get update
+    DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y --no-install-recommends $missing
+}
+
+jobs=$(nproc 2>/dev/null || echo 4)
+
+build() { # build DIR [cmake options...]
+    dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake --build "$dir" -j "$jobs"
+}
+
+run_tests() { # run_tests DIR
+    (cd "$1" && ctest -j "$jobs" --output-on-failure --timeout 300)
+}
+
+case "${1:-play}" in
+play)
+    install_missing
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cd build
+    if [ -n "${DISPLAY:-}" ]; then
+        exec ./nimbo-quiz
+    else
+        ./nimbo-quiz --headless --frames 120 --screenshot-at 119:screenshot.png
+        echo "No display: ran headless and saved build/screenshot.png"
+    fi
+    ;;
+test)
+    install_missing
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    run_tests build
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DNIMBO_SANITIZE=ON -DNIMBO_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+    ;;
+*)
+    echo "usage: $0 [play|test]" >&2
+    exit 2
+    ;;
+esac
