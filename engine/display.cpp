@@ -1,5 +1,7 @@
 #include "engine/display.h"
 
+#include "engine/texture.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <stdexcept>
@@ -12,9 +14,12 @@ std::runtime_error sdlError(const std::string& what) {
 }
 } // namespace
 
-Display::~Display() { close(); }
+Display::~Display() {
+    close();
+}
 
 void Display::close() {
+    if (mRenderer) Texture::releaseAll(mRenderer);
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
     if (mSurface) SDL_FreeSurface(mSurface);
     if (mWindow) SDL_DestroyWindow(mWindow);
@@ -57,9 +62,11 @@ void Display::present() {
 
 void Display::saveScreenshot(const std::string& file) const {
     if (!mRenderer) throw std::runtime_error("screenshot " + file + ": nothing is drawn yet");
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!shot) throw sdlError("screenshot " + file);
-    int rc = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch);
+    int rc = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels,
+                                  shot->pitch);
     if (rc == 0) rc = IMG_SavePNG(shot, file.c_str());
     SDL_FreeSurface(shot);
     if (rc != 0) throw sdlError("cannot write screenshot " + file);
