@@ -12,7 +12,7 @@ union SDL_Event;
 namespace engine {
 
 class Host {
-  public:
+public:
     static Host& instance();
 
     // Starts SDL (dummy drivers when headless) and the loop's hooks.
@@ -31,7 +31,7 @@ class Host {
 
     void shutdown();
 
-  private:
+private:
     Options mOptions;
     Display mDisplay;
     std::vector<EventHandler> mEventHandlers;
