@@ -12,6 +12,8 @@ void AnimCurve::setKey(int i, double time, double value, Ease mode) {
 
 double AnimCurve::valueAt(double time) const {
     if (mKeys.empty()) return 0;
+    // A key counts as reached within a small tolerance: thirty steps of 1/60 s reach 0.5 s.
+    time += 1e-9;
     if (time <= mKeys.front().time) return mKeys.front().value;
     if (time >= mKeys.back().time) return mKeys.back().value;
     auto next = std::upper_bound(mKeys.begin(), mKeys.end(), time,
