@@ -79,6 +79,10 @@ void Input::deliverDue(std::int64_t frame) {
         mLaunchPending = false;
         mLifecycle.start(false);
     }
+    if (mLifecycle.takeLinkReturn()) {
+        mLifecycle.end();
+        mLifecycle.start(true);
+    }
     while (mNext < mScript.size() && mScript[mNext].frame <= frame) {
         InputEntry entry = mScript[mNext++];
         deliver(entry);

@@ -1,6 +1,7 @@
 #include "engine/lifecycle.h"
 
 #include "engine/inputGuard.h"
+#include "engine/logSink.h"
 
 namespace engine {
 
@@ -30,11 +31,40 @@ bool AppLifecycle::backPressed() {
     return handled;
 }
 
+void AppLifecycle::openLink(const std::string& url) {
+    if (mLinkOpener) {
+        LinkOpener opener = mLinkOpener; // may replace itself while it runs
+        opener(url);
+        return;
+    }
+    standInOpenLink(url);
+}
+
+void AppLifecycle::standInOpenLink(const std::string& url) {
+    printLine("open link " + url);
+    mLinkReturn = true;
+}
+
+AppLifecycle::LinkOpener AppLifecycle::setLinkOpener(LinkOpener opener) {
+    LinkOpener previous = mLinkOpener;
+    if (!previous) previous = [this](const std::string& url) { standInOpenLink(url); };
+    mLinkOpener = std::move(opener);
+    return previous;
+}
+
+bool AppLifecycle::takeLinkReturn() {
+    bool pending = mLinkReturn;
+    mLinkReturn = false;
+    return pending;
+}
+
 void AppLifecycle::reset() {
     mStart.clear();
     mEnd.clear();
     mBack = nullptr;
+    mLinkOpener = nullptr;
     mBackground = false;
+    mLinkReturn = false;
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 // reports them: the app starts or comes back (with a resumed flag), goes to
 // the background, or the back key is pressed.
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -30,13 +31,27 @@ public:
     // Whether the app is in the background (between end and the next start).
     bool inBackground() const { return mBackground; }
 
+    // The device's operation that opens a link (Android). The simulated
+    // device logs "open link URL"; as on a device the app then goes to the
+    // background and comes back (resumed) in the next frame.
+    using LinkOpener = std::function<void(const std::string& url)>;
+    void openLink(const std::string& url);
+    // Replaces the operation for every caller; returns the replaced one.
+    LinkOpener setLinkOpener(LinkOpener opener);
+    // Whether a link opened since the last call wants the app to leave and come back.
+    bool takeLinkReturn();
+
     void reset();
 
 private:
+    void standInOpenLink(const std::string& url);
+
     std::vector<StartListener> mStart;
     std::vector<EndListener> mEnd;
     BackHandler mBack;
+    LinkOpener mLinkOpener;
     bool mBackground = false;
+    bool mLinkReturn = false;
 };
 
 } // namespace engine
