@@ -17,7 +17,7 @@ const bool sPending = [] {
         "common.objects.stack",       "common.objects.state",      "common.objects.textbox",
         "common.objects.texture",     "common.objects.thread",     "common.objects.tiledMap",
         "common.objects.touchMgr",    "common.objects.transform",  "common.objects.queue",
-        "common.platform.fakeTouch",  "common.platform.androidDevice",
+        "common.platform.androidDevice",
     };
     for (const char* name : names) nimbo::registerPendingModule(name);
     return true;
