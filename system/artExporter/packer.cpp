@@ -105,8 +105,12 @@ Packing pack(const std::vector<std::pair<int, int>>& sizes, int gap) {
     for (int w = 64; w <= 4096; w *= 2)
         for (int h = w / 2; h <= w * 2; h *= 2)
             if (h >= 64 && h <= 4096) atlases.push_back({w, h});
+    // Smallest area first; among equal areas a square, then a wide one.
     std::stable_sort(atlases.begin(), atlases.end(), [](auto a, auto b) {
-        return long(a.first) * a.second < long(b.first) * b.second;
+        long areaA = long(a.first) * a.second, areaB = long(b.first) * b.second;
+        if (areaA != areaB) return areaA < areaB;
+        return (a.first == a.second) > (b.first == b.second) ||
+               ((a.first == a.second) == (b.first == b.second) && a.first > b.first);
     });
     for (auto [w, h] : atlases)
         if (auto packing = tryPack(sizes, gap, w, h)) return *packing;
