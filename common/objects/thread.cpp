@@ -18,8 +18,10 @@ struct LiveEntry {
 
 std::uint64_t sRuns = 0;
 
-// Threads in start order; a plain vector, used only after start-up.
-std::vector<LiveEntry> sLive;
+// Threads in start order, used only after static initialisation. Never
+// destroyed: live coroutines are not unwound during static destruction, when
+// other modules are gone.
+std::vector<LiveEntry>& sLive = *new std::vector<LiveEntry>;
 std::vector<LiveEntry>& liveThreads() {
     return sLive;
 }
