@@ -144,3 +144,13 @@ TEST_F(ContextTest, DestroyingAContextEndsItsObjectsAndLeavesItInert) {
     EXPECT_THROW(newFsm(*context), Error);
     context->destroy(); // a second time: nothing
 }
+
+TEST_F(ContextTest, FontKeysAndTheDefaultCharacterSet) {
+    EXPECT_EQ(kDefaultFontCharacters.size(), 77u);
+    EXPECT_EQ(Context::fontKey("f.ttf", 24, std::nullopt), "f.ttf:24");
+    EXPECT_EQ(Context::fontKey("f.ttf", 24, std::string("abc")), "f.ttf:24:abc");
+    EXPECT_NE(Context::fontKey("f.ttf", 24, std::nullopt),
+              Context::fontKey("f.ttf", 24, kDefaultFontCharacters));
+    EXPECT_EQ(Context::fontKindLabel(24, std::string("abc")), "font:24:abc");
+    EXPECT_EQ(Context::spriteDeckKey("a.fla"), "spritedeck:a.fla");
+}
