@@ -4,6 +4,7 @@
 #include "common/libs/safe.h"
 #include "common/libs/util.h"
 #include "common/platform/environment.h"
+#include "engine/audio.h"
 #include "engine/debugDraw.h"
 #include "engine/host.h"
 #include "engine/viewport.h"
@@ -56,7 +57,8 @@ NIMBO_MODULE("common.platform.init") {
     util::printAppLabel(configString("APP_NAME"));
     SDL_LogSetAllPriority(SDL_LOG_PRIORITY_ERROR);
     setUpPropRects();
-    // The sound system, contexts, touch input and navigation are started here
+    engine::AudioSystem::instance().start(); // also when DISABLE_SOUND silences every Sound
+    // Contexts, touch input and navigation are started here
     // as their modules land.
     viewport = std::make_shared<engine::Viewport>();
     viewport->setSize(SCREEN_X_OFFSET, SCREEN_Y_OFFSET, SCREEN_WIDTH, SCREEN_HEIGHT);
