@@ -1,115 +1,76 @@
 #include "engine/animPlayer.h"
 
-#include "engine/loop.h"
-
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace engine {
 
-namespace {
-// Running players, kept alive while they run, stepped in start order.
-std::vector<std::shared_ptr<AnimPlayer>>& running() {
-    static std::vector<std::shared_ptr<AnimPlayer>> players;
-    return players;
-}
-
-void ensureHook() {
-    static bool hooked = false;
-    if (hooked) return;
-    hooked = true;
-    Loop::instance().addHook(Phase::Actions, [](double dt) { AnimPlayer::stepAll(dt); });
-}
-
-constexpr double kSlack = 1e-9;
-} // namespace
-
-std::shared_ptr<AnimPlayer> AnimPlayer::create() {
-    return std::shared_ptr<AnimPlayer>(new AnimPlayer);
-}
-
-void AnimPlayer::addLink(std::shared_ptr<const AnimCurve> curve, Target target) {
-    mLinks.push_back({std::move(curve), std::move(target)});
+void AnimPlayer::setLink(int i, std::shared_ptr<AnimCurve> curve,
+                         const std::shared_ptr<Transform>& target, Attr attr) {
+    if (i < 1 || i > linkCount()) throw std::out_of_range("animation link out of range");
+    mLinks[std::size_t(i - 1)] = {std::move(curve), target, attr};
 }
 
 void AnimPlayer::setSpan(double start, double end) {
-    mSpanStart = std::min(start, end);
-    mSpanEnd = std::max(start, end);
+    mHasSpan = true;
+    mSpanStart = start;
+    mSpanEnd = end;
 }
 
-void AnimPlayer::apply() {
-    std::vector<Link> links = mLinks; // a target may change the links
-    for (const Link& link : links)
-        if (link.curve && link.target) link.target(link.curve->valueAt(mTime));
+double AnimPlayer::spanEnd() const {
+    if (mHasSpan) return mSpanEnd;
+    double end = 0;
+    for (const Link& l : mLinks)
+        if (l.curve) end = std::max(end, l.curve->length());
+    return end;
 }
 
-void AnimPlayer::start() {
-    ensureHook();
-    mForward = true;
-    mStartFrame = Loop::instance().frame();
-    mTime = mMode == PlayMode::Reverse ? mSpanEnd : mSpanStart;
-    if (!mBusy) running().push_back(shared_from_this());
-    mBusy = true;
+void AnimPlayer::onStart() {
+    mDirection = mMode == Mode::Reverse ? -1 : 1;
+    mTime = mMode == Mode::Reverse ? spanEnd() : spanStart();
     apply();
 }
 
-void AnimPlayer::stop() {
-    if (!mBusy) return;
-    mBusy = false;
-    std::erase(running(), shared_from_this());
-    if (mOnStop) {
-        auto listener = mOnStop; // the listener may replace itself
-        listener();
+void AnimPlayer::apply() const {
+    for (const Link& l : mLinks) {
+        auto target = l.target.lock();
+        if (l.curve && target) target->setAttr(l.attr, l.curve->valueAt(mTime));
     }
 }
 
-void AnimPlayer::step(double dt) {
-    if (!mBusy) return;
-    const double advance = dt * mSpeed;
-    const double length = mSpanEnd - mSpanStart;
-    bool ended = false;
+bool AnimPlayer::step(double dt) {
+    const double start = spanStart(), end = spanEnd(), length = end - start;
+    const double eps = 1e-9;
+    mTime += dt * mSpeed * mDirection;
+    bool finished = false;
     switch (mMode) {
-    case PlayMode::Normal:
-        mTime += advance;
-        if (mTime >= mSpanEnd - kSlack) mTime = mSpanEnd, ended = true;
+    case Mode::Normal:
+    case Mode::Reverse:
+        if (mTime + eps >= end && mDirection > 0) mTime = end, finished = true;
+        if (mTime - eps <= start && mDirection < 0) mTime = start, finished = true;
         break;
-    case PlayMode::Reverse:
-        mTime -= advance;
-        if (mTime <= mSpanStart + kSlack) mTime = mSpanStart, ended = true;
+    case Mode::Loop:
+        if (length <= 0)
+            mTime = start;
+        else if (mTime >= end)
+            mTime = start + std::fmod(mTime - start, length);
+        else if (mTime < start)
+            mTime = end - std::fmod(start - mTime, length);
         break;
-    case PlayMode::Loop:
-        mTime += advance;
-        if (length <= 0) {
-            mTime = mSpanStart;
-        } else if (mTime >= mSpanEnd - kSlack) {
-            mTime = mSpanStart + std::fmod(mTime - mSpanStart, length);
-            if (mTime >= mSpanEnd - kSlack) mTime = mSpanStart;
-        }
-        break;
-    case PlayMode::PingPong:
-        if (length <= 0) {
-            mTime = mSpanStart;
-            break;
-        }
-        mTime += mForward ? advance : -advance;
-        // Reflect at the ends as often as the step crosses them.
-        while (mTime > mSpanEnd + kSlack || mTime < mSpanStart - kSlack) {
-            if (mTime > mSpanEnd)
-                mTime = 2 * mSpanEnd - mTime, mForward = false;
-            else
-                mTime = 2 * mSpanStart - mTime, mForward = true;
+    case Mode::PingPong:
+        if (length <= 0)
+            mTime = start;
+        else {
+            while (mTime > end || mTime < start) {
+                if (mTime > end) mTime = 2 * end - mTime, mDirection = -mDirection;
+                if (mTime < start) mTime = 2 * start - mTime, mDirection = -mDirection;
+            }
         }
         break;
     }
     apply();
-    if (ended) stop();
-}
-
-void AnimPlayer::stepAll(double dt) {
-    std::vector<std::shared_ptr<AnimPlayer>> players = running();
-    const long long frame = Loop::instance().frame();
-    for (const auto& player : players)
-        if (player->mStartFrame != frame) player->step(dt);
+    return finished;
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/sound.h"
 
 #include "engine/audio.h"
+#include "engine/ease.h"
 
 #include <AL/al.h>
 #include <AL/alext.h>
@@ -24,9 +25,6 @@ ALint sourceState(ALuint source) {
     return state;
 }
 
-double smooth(double t) {
-    return t * t * (3 - 2 * t);
-}
 } // namespace
 
 Sound::Sound() {
@@ -34,7 +32,10 @@ Sound::Sound() {
 }
 
 Sound::~Sound() {
-    if (mFade) mFade->stop();
+    if (mFade) {
+        mFade->mSound = nullptr;
+        mFade->stop();
+    }
     unload();
     AudioSystem::instance().remove(this);
 }
@@ -219,12 +220,18 @@ void Sound::setVolume(double volume) {
 }
 
 std::shared_ptr<VolumeFade> Sound::seekVolume(double goal, double length, VolumeFade::Curve curve) {
-    if (mFade) mFade->stop();
+    if (mFade) {
+        mFade->mSound = nullptr;
+        mFade->stop();
+    }
     mFade = std::make_shared<VolumeFade>();
+    mFade->mSound = this;
     mFade->mFrom = mVolume;
     mFade->mTo = std::clamp(goal, 0.0, 1.0);
     mFade->mLength = std::max(length, 0.0);
-    mFade->mCurve = curve ? std::move(curve) : VolumeFade::Curve(smooth);
+    mFade->mCurve = curve ? std::move(curve)
+                          : VolumeFade::Curve([](double t) { return ease(kDefaultEase, t); });
+    mFade->start();
     return mFade;
 }
 
@@ -233,26 +240,20 @@ std::shared_ptr<VolumeFade> Sound::moveVolume(double delta, double length,
     return seekVolume(mVolume + delta, length, std::move(curve));
 }
 
-void Sound::stepFade(double dt) {
-    if (!mFade) return;
-    if (mFade->isDone()) {
-        mFade.reset();
-        return;
-    }
-    mFade->mElapsed += dt;
+bool VolumeFade::step(double dt) {
+    if (!mSound) return true;
+    mElapsed += dt;
     // A fade of n frames ends on its n-th frame despite rounding in the sum of steps.
-    double t = mFade->mLength > 0 ? mFade->mElapsed / mFade->mLength : 1.0;
+    double t = mLength > 0 ? mElapsed / mLength : 1.0;
     if (t > 1 - 1e-9) t = 1;
-    setVolume(mFade->mFrom + (mFade->mTo - mFade->mFrom) * mFade->mCurve(t));
-    if (t >= 1) {
-        mFade->stop();
-        mFade.reset();
-    }
+    mSound->setVolume(mFrom + (mTo - mFrom) * mCurve(t));
+    if (t < 1) return false;
+    mSound->mFade.reset();
+    mSound = nullptr;
+    return true;
 }
 
 void Sound::update(double dt) {
-    std::shared_ptr<VolumeFade> keep = mFade; // the fade may be replaced by a callback
-    stepFade(dt);
     if (mState != State::Playing) return;
     if (!onDevice()) {
         stepClock(dt);

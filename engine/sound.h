@@ -3,6 +3,7 @@
 // through a queue of buffers while it plays. Position, length, looping with
 // loop points, pause, volume and eased volume fades. Every call works without
 // an audio device; the sound then keeps its state and a clock of its own.
+#include "engine/action.h"
 #include "engine/soundFile.h"
 
 #include <cstdint>
@@ -13,25 +14,29 @@
 
 namespace engine {
 
-// An eased volume change of one sound, stepped with the frame loop.
-class VolumeFade {
+class Sound;
+
+// An eased volume change of one sound: an action stepped with the frame loop.
+class VolumeFade : public Action {
   public:
-    // Maps time fraction 0..1 to the fraction of the way; smooth when empty.
+    // Maps time fraction 0..1 to the fraction of the way; the default ease when empty.
     using Curve = std::function<double(double)>;
 
-    // Whether the fade reached its goal or was stopped.
-    bool isDone() const { return mDone; }
-    // Ends the fade where it is.
-    void stop() { mDone = true; }
+    std::string className() const override { return "volume"; }
+
+  protected:
+    bool step(double dt) override;
 
   private:
     friend class Sound;
+    Sound* mSound = nullptr; // cleared when the sound goes
     double mFrom = 0, mTo = 0, mLength = 0, mElapsed = 0;
     Curve mCurve;
-    bool mDone = false;
 };
 
 class Sound {
+    friend class VolumeFade;
+
   public:
     Sound();
     ~Sound();
@@ -76,13 +81,14 @@ class Sound {
     double volume() const { return mVolume; }
 
     // Eases the volume to a goal, or by a delta, over `length` seconds; a new
-    // fade replaces a running one. The fade advances with the frame loop.
+    // fade stops a running one. The fade is started: it advances with the
+    // frame loop's actions from the next action stage on.
     std::shared_ptr<VolumeFade> seekVolume(double goal, double length,
                                            VolumeFade::Curve curve = {});
     std::shared_ptr<VolumeFade> moveVolume(double delta, double length,
                                            VolumeFade::Curve curve = {});
 
-    // Called by the sound system each frame: fades, stream refills, ends.
+    // Called by the sound system each frame: stream refills, ends.
     void update(double dt);
     // Drops the OpenAL objects (the device is closing); state is kept.
     void releaseDevice();
@@ -110,7 +116,6 @@ class Sound {
     std::int64_t decodeInto(unsigned buffer, std::int64_t& start);
     // Sounds without a device.
     void stepClock(double dt);
-    void stepFade(double dt);
 
     std::string mFileName;
     bool mStreamed = false;

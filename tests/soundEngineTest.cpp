@@ -1,5 +1,6 @@
 // The engine's sound system under OpenAL Soft's null backend (the test
 // environment sets ALSOFT_DRIVERS=null), and without any device at all.
+#include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/loop.h"
 #include "engine/sound.h"
@@ -53,6 +54,7 @@ void playFor(double seconds) {
 void startAudio() {
     setenv("ALSOFT_DRIVERS", "null", 0);
     engine::AudioSystem::instance().start();
+    engine::ActionManager::instance().attach(engine::Loop::instance());
 }
 
 struct AudioStarted : ::testing::Test {
@@ -161,7 +163,7 @@ TEST_F(AudioStarted, FadesAdvanceWithTheFrameLoopAndMasterVolumeIsTheListenerGai
     EXPECT_TRUE(fade->isDone());
     EXPECT_NEAR(sound.volume(), 0.2, 1e-9);
     auto down = sound.moveVolume(-0.5, 0, [](double t) { return t; });
-    engine::AudioSystem::instance().update(1.0 / 60);
+    engine::Loop::instance().runFrame();
     EXPECT_TRUE(down->isDone());
     EXPECT_EQ(sound.volume(), 0); // clamped
     auto replaced = sound.seekVolume(1, 1);
