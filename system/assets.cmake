@@ -92,3 +92,9 @@ add_custom_command(
 list(APPEND NIMBO_ASSETS ${sound_files})
 
 add_custom_target(nimbo_assets ALL DEPENDS ${NIMBO_ASSETS})
+
+add_dependencies(nimbo-quiz nimbo_assets)
+add_dependencies(nimbo_tests nimbo_assets artExporter)
+target_compile_definitions(nimbo_tests PRIVATE
+  NIMBO_ART_EXPORTER="$<TARGET_FILE:artExporter>"
+  NIMBO_SOUND_LIST="${SOUND_LIST}")
