@@ -56,7 +56,8 @@ test)
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     run_tests build
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DNIMBO_SANITIZE=ON -DNIMBO_BENCH=OFF
-    ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+    LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+        run_tests build-asan
     ;;
 *)
     echo "usage: $0 [play|test]" >&2
