@@ -4,6 +4,7 @@
 #include "common/libs/safe.h"
 #include "engine/device.h"
 #include "engine/host.h"
+#include "engine/input.h"
 #include "engine/loop.h"
 
 #include <cstdio>
@@ -17,6 +18,8 @@ namespace {
 int runGame(const engine::Options& options) {
     engine::Host& host = engine::Host::instance();
     host.start(options);
+    // Reads the input file first: a malformed one ends the run before start-up.
+    engine::Input::instance().start(options);
     engine::DeviceInfo& device = engine::device();
     device.viewWidth = options.viewWidth;
     device.viewHeight = options.viewHeight;

@@ -6,7 +6,7 @@ namespace {
 const bool sPending = [] {
     const char* const names[] = {
         "common.libs.color",          "common.libs.flash",         "common.libs.line",
-        "common.libs.tiled",         "common.libs.time",
+        "common.libs.time",
         "common.objects.anim",       "common.objects.button",
         "common.objects.box2d",       "common.objects.camera",     "common.objects.circle",
         "common.objects.context",     "common.objects.dragObject", "common.objects.eventPublisher",
@@ -17,7 +17,7 @@ const bool sPending = [] {
         "common.objects.stack",       "common.objects.state",      "common.objects.textbox",
         "common.objects.texture",     "common.objects.thread",     "common.objects.tiledMap",
         "common.objects.touchMgr",    "common.objects.transform",  "common.objects.queue",
-        "common.platform.fakeTouch",  "common.platform.androidDevice",
+        "common.platform.androidDevice",
     };
     for (const char* name : names) nimbo::registerPendingModule(name);
     return true;

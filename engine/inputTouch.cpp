@@ -1,0 +1,40 @@
+#include "engine/inputTouch.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+const char* touchPhaseName(TouchPhase phase) {
+    switch (phase) {
+    case TouchPhase::Down: return "down";
+    case TouchPhase::Move: return "move";
+    case TouchPhase::Up: return "up";
+    }
+    return "?";
+}
+
+void TouchSensor::report(const TouchEvent& event) {
+    if (mCallback) mCallback(event);
+}
+
+void TouchSensor::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const SDL_MouseButtonEvent& b = event.button;
+        if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return;
+        bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (down == mHeld) return;
+        mHeld = down;
+        report({down ? TouchPhase::Down : TouchPhase::Up, 0, double(b.x), double(b.y), 1});
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID || !mHeld) return;
+        report({TouchPhase::Move, 0, double(event.motion.x), double(event.motion.y), 1});
+        break;
+    default: break;
+    }
+}
+
+} // namespace engine
