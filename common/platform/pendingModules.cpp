@@ -8,16 +8,14 @@ const bool sPending = [] {
         "common.libs.color",          "common.libs.flash",
         "common.libs.line",           "common.libs.time",
         "common.objects.anim",        "common.objects.button",
-        "common.objects.box2d",       "common.objects.camera",
-        "common.objects.circle",      "common.objects.dragObject",
-        "common.objects.font",        "common.objects.group",
-        "common.objects.groupChild",  "common.objects.layer",
+        "common.objects.box2d",       "common.objects.circle",
+        "common.objects.font",
+
         "common.objects.navMgr",      "common.objects.navState",
-        "common.objects.pageControl", "common.objects.prop",
-        "common.objects.rect",        "common.objects.sound",
-        "common.objects.textbox",     "common.objects.texture",
-        "common.objects.tiledMap",    "common.objects.touchMgr",
-        "common.objects.transform",   "common.platform.androidDevice",
+        "common.objects.pageControl", "common.objects.rect",
+        "common.objects.sound",       "common.objects.textbox",
+        "common.objects.texture",     "common.objects.tiledMap",
+        "common.objects.touchMgr",    "common.platform.androidDevice",
     };
     for (const char* name : names)
         nimbo::registerPendingModule(name);
