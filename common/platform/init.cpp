@@ -4,6 +4,7 @@
 #include "common/libs/safe.h"
 #include "common/libs/util.h"
 #include "common/objects/contextMgr.h"
+#include "common/objects/navMgr.h"
 #include "common/platform/environment.h"
 #include "engine/debugDraw.h"
 #include "engine/host.h"
@@ -65,6 +66,7 @@ NIMBO_MODULE("common.platform.init") {
     // The sound system, touch input and navigation are started here as their
     // modules land.
     contextMgr.init();
+    navMgr.init(*contextMgr.getSystemContext());
     seedFromOptions();
     viewport = std::make_shared<engine::Viewport>();
     viewport->setSize(SCREEN_X_OFFSET, SCREEN_Y_OFFSET, SCREEN_WIDTH, SCREEN_HEIGHT);

@@ -11,7 +11,6 @@ const bool sPending = [] {
         "common.objects.box2d",       "common.objects.circle",
         "common.objects.font",
 
-        "common.objects.navMgr",      "common.objects.navState",
         "common.objects.pageControl", "common.objects.rect",
         "common.objects.sound",       "common.objects.textbox",
         "common.objects.texture",     "common.objects.tiledMap",
