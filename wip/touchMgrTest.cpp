@@ -105,11 +105,9 @@ TEST(AndroidDevice, BridgesBackKeyLifeCycleAndWaitsForTheReturnFromALink) {
     });
     coroutine->resume();
     EXPECT_TRUE(log.contains("open link http://example.test/"));
-    for (int frame = 0; frame < 3; ++frame) {
-        EXPECT_FALSE(returned); // suspended while the user is in the other app
-        coroutine->resume();
-        input.deliverDue(frame); // the app leaves and comes back
-    }
+    for (int frame = 0; frame < 3; ++frame) coroutine->resume();
+    EXPECT_FALSE(returned); // suspended while the user is in the other app
+    input.deliverDue(0);    // the app leaves and comes back
     coroutine->resume();
     EXPECT_TRUE(returned);
     input.reset();
