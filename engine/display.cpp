@@ -1,5 +1,7 @@
 #include "engine/display.h"
 
+#include "engine/texture.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <stdexcept>
@@ -15,6 +17,7 @@ std::runtime_error sdlError(const std::string& what) {
 Display::~Display() { close(); }
 
 void Display::close() {
+    if (mRenderer) Texture::releaseAll(mRenderer);
     if (mRenderer) SDL_DestroyRenderer(mRenderer);
     if (mSurface) SDL_FreeSurface(mSurface);
     if (mWindow) SDL_DestroyWindow(mWindow);

@@ -6,7 +6,7 @@ namespace {
 const bool sPending = [] {
     const char* const names[] = {
         "common.libs.color",          "common.libs.flash",         "common.libs.line",
-        "common.libs.tiled",         "common.libs.time",
+        "common.libs.time",
         "common.objects.anim",       "common.objects.button",
         "common.objects.box2d",       "common.objects.camera",     "common.objects.circle",
         "common.objects.context",     "common.objects.dragObject", "common.objects.eventPublisher",

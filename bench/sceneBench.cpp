@@ -1,0 +1,81 @@
+// One frame of 1,000 sprite props drawn through the scene graph, beside the
+// same quads drawn straight through SDL_RenderGeometry (the floor benchmark's
+// quads). Goal: the scene graph within 1.1 times the straight draw.
+#include "engine/layer.h"
+#include "engine/renderTable.h"
+#include "engine/texture.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+std::vector<SDL_Vertex> floorQuads(int n, std::vector<int>& indices); // floorBench.cpp
+
+namespace {
+
+struct Target {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ~Target() {
+        engine::Texture::releaseAll(renderer);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+std::shared_ptr<engine::Texture> benchTexture() {
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(image, nullptr, 0xff3080ff);
+    return engine::Texture::fromSurface(image, "bench");
+}
+
+// n props showing 32 x 32 quads at the floor benchmark's places, 1 unit a pixel.
+std::shared_ptr<engine::Layer> benchLayer(int n) {
+    auto viewport = std::make_shared<engine::Viewport>();
+    viewport->setSize(0, 0, 960, 640);
+    viewport->setScale(960, 640);
+    auto layer = std::make_shared<engine::Layer>();
+    layer->setViewport(viewport);
+    auto deck = std::make_shared<engine::QuadDeck>(benchTexture(),
+                                                   engine::Quad{{-16, -16, 16, 16}, {0, 0, 1, 1}});
+    for (int i = 0; i < n; ++i) {
+        auto prop = std::make_shared<engine::Prop>();
+        prop->setDeck(deck);
+        prop->setLoc(double((i * 37) % 928) + 16 - 480, 320 - (double((i * 53) % 608) + 16));
+        prop->setPriority(i % 7);
+        layer->insertProp(prop);
+    }
+    return layer;
+}
+
+} // namespace
+
+static void BM_SceneGraphFrame(benchmark::State& state) {
+    Target target;
+    engine::RenderTable table;
+    table.setLayers({benchLayer(int(state.range(0)))});
+    for (auto _ : state) {
+        SDL_RenderClear(target.renderer);
+        table.draw(target.renderer);
+        SDL_RenderFlush(target.renderer);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SceneGraphFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+static void BM_StraightGeometryFrame(benchmark::State& state) {
+    Target target;
+    auto texture = benchTexture();
+    SDL_Texture* sdl = texture->on(target.renderer);
+    std::vector<int> indices;
+    std::vector<SDL_Vertex> vertices = floorQuads(int(state.range(0)), indices);
+    for (auto _ : state) {
+        SDL_RenderClear(target.renderer);
+        SDL_RenderGeometry(target.renderer, sdl, vertices.data(), int(vertices.size()),
+                           indices.data(), int(indices.size()));
+        SDL_RenderFlush(target.renderer);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StraightGeometryFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);

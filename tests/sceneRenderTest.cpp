@@ -1,0 +1,241 @@
+// Rendered frames of the engine's scene graph, checked pixel by pixel.
+#include "engine/display.h"
+#include "engine/easeAction.h"
+#include "engine/layer.h"
+#include "engine/renderTable.h"
+#include "engine/texture.h"
+#include "tests/testSupport.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+// A 240 x 160 offscreen display showing the 960 x 640 world (4 units a pixel).
+struct Screen {
+    Display display;
+    std::shared_ptr<Viewport> viewport = std::make_shared<Viewport>();
+    std::shared_ptr<Layer> layer = std::make_shared<Layer>();
+
+    explicit Screen(int w = 240, int h = 160) {
+        display.open("test", w, h, true);
+        viewport->setSize(0, 0, w, h);
+        viewport->setScale(960, 640);
+        layer->setViewport(viewport);
+    }
+    void draw(const std::vector<std::shared_ptr<Layer>>& layers) {
+        display.clear();
+        RenderTable table;
+        table.setLayers(layers);
+        table.draw(display.renderer());
+    }
+    void draw() { draw({layer}); }
+    // The colour at a window pixel as 0xRRGGBB.
+    Uint32 pixel(int x, int y) const {
+        Uint8 px[4] = {};
+        SDL_Rect r{x, y, 1, 1};
+        SDL_RenderReadPixels(display.renderer(), &r, SDL_PIXELFORMAT_ABGR8888, px, 4);
+        return Uint32(px[0]) << 16 | Uint32(px[1]) << 8 | px[2];
+    }
+    // The colour at a world point.
+    Uint32 at(double x, double y) const {
+        Vec2 w = layer->worldToWnd({x, y});
+        return pixel(int(w.x), int(w.y));
+    }
+};
+
+std::shared_ptr<Prop> rectProp(const Rect& r, Color pen, int priority = 0) {
+    auto deck = std::make_shared<DrawDeck>();
+    deck->setRect(r);
+    deck->setCallback([r, pen](Canvas& c, int) {
+        c.setColor(pen);
+        c.fillRect(r);
+    });
+    auto prop = std::make_shared<Prop>();
+    prop->setDeck(deck);
+    prop->setPriority(priority);
+    return prop;
+}
+
+// An image whose left half is red and right half blue, w x h pixels.
+std::shared_ptr<Texture> halvesTexture(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect left{0, 0, w / 2, h}, right{w / 2, 0, w - w / 2, h};
+    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    return Texture::fromSurface(s, "halves");
+}
+
+// Colours equal within rounding (2 steps a channel).
+::testing::AssertionResult sameColour(Uint32 got, Uint32 want) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 2)
+            return ::testing::AssertionFailure() << std::hex << got << " is not " << want;
+    return ::testing::AssertionSuccess();
+}
+
+constexpr Uint32 kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
+
+} // namespace
+
+TEST(SceneRender, PixelChecks) {
+    struct Case {
+        const char* name;
+        std::function<void(Screen&)> build;
+        std::vector<std::tuple<double, double, Uint32>> expect; // world x, y, colour
+    };
+    const Color white{1, 1, 1, 1};
+    const Case cases[] = {
+        {"rotated prop: a wide bar turned upright",
+         [&](Screen& s) {
+             auto p = rectProp({-200, -20, 200, 20}, white);
+             p->setRot(90);
+             s.layer->insertProp(p);
+         },
+         {{0, 160, kWhite}, {160, 0, kBlack}}},
+        {"mirrored quad: x0 > x1 shows the image's right half on the left",
+         [&](Screen& s) {
+             auto p = std::make_shared<Prop>();
+             p->setDeck(std::make_shared<QuadDeck>(halvesTexture(8, 8),
+                                                   Quad{{200, -100, -200, 100}, {0, 0, 1, 1}}));
+             s.layer->insertProp(p);
+         },
+         {{-100, 0, kBlue}, {100, 0, kRed}}},
+        {"negative scale mirrors too",
+         [&](Screen& s) {
+             auto p = std::make_shared<Prop>();
+             p->setDeck(std::make_shared<QuadDeck>(halvesTexture(8, 8),
+                                                   Quad{{-200, -100, 200, 100}, {0, 0, 1, 1}}));
+             p->setScl(-1, 1);
+             s.layer->insertProp(p);
+         },
+         {{-100, 0, kBlue}, {100, 0, kRed}}},
+        {"fade: half premultiplied white is mid grey; zero is gone",
+         [&](Screen& s) {
+             auto half = rectProp({-300, -100, -20, 100}, white);
+             half->setColor({0.5f, 0.5f, 0.5f, 0.5f});
+             auto gone = rectProp({20, -100, 300, 100}, white);
+             gone->setColor({0, 0, 0, 0});
+             s.layer->insertProp(half);
+             s.layer->insertProp(gone);
+         },
+         {{-160, 0, 0x808080}, {160, 0, kBlack}}},
+        {"priorities: the higher one is on top whatever the insertion order",
+         [&](Screen& s) {
+             s.layer->insertProp(rectProp({-100, -100, 100, 100}, {1, 0, 0, 1}, 2));
+             s.layer->insertProp(rectProp({0, -100, 200, 100}, {0, 0, 1, 1}, 1));
+         },
+         {{50, 0, kRed}, {150, 0, kBlue}}},
+        {"camera: the view follows the camera's location",
+         [&](Screen& s) {
+             auto cam = std::make_shared<Camera>();
+             cam->setLoc(300, 0);
+             s.layer->setCamera(cam);
+             s.layer->insertProp(rectProp({280, -20, 320, 20}, white));
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen s;
+        c.build(s);
+        s.draw();
+        for (auto [x, y, colour] : c.expect) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            EXPECT_TRUE(sameColour(s.at(x, y), colour));
+        }
+        if (std::string(c.name).starts_with("camera")) {
+            EXPECT_EQ(s.pixel(120, 80), kWhite);
+        }
+    }
+}
+
+TEST(SceneRender, LetterboxBarsStayClear) {
+    // A 3:2 world letterboxed into a 300 x 160 view: 30-pixel bars left and right.
+    Screen s(300, 160);
+    s.viewport->setSize(30, 0, 240, 160);
+    s.layer->insertProp(rectProp({-2000, -2000, 2000, 2000}, {1, 1, 1, 1}));
+    s.draw();
+    EXPECT_EQ(s.pixel(10, 80), kBlack);
+    EXPECT_EQ(s.pixel(290, 80), kBlack);
+    EXPECT_EQ(s.pixel(31, 80), kWhite);
+    EXPECT_EQ(s.pixel(268, 80), kWhite);
+}
+
+TEST(SceneRender, TableDrawsLayersInOrderAndEachAsOftenAsListed) {
+    Screen s;
+    auto top = std::make_shared<Layer>();
+    top->setViewport(s.viewport);
+    s.layer->insertProp(rectProp({-100, -100, 100, 100}, {1, 0, 0, 1}, 100));
+    top->insertProp(rectProp({-100, -100, 100, 100}, {0, 0, 1, 1}, -100));
+    s.draw({s.layer, top});
+    EXPECT_EQ(s.at(0, 0), kBlue); // a later layer is above any priority of an earlier one
+    s.draw({top, s.layer});
+    EXPECT_EQ(s.at(0, 0), kRed);
+    // A half-transparent layer listed twice is drawn twice.
+    auto faint = std::make_shared<Layer>();
+    faint->setViewport(s.viewport);
+    auto p = rectProp({-100, -100, 100, 100}, {1, 1, 1, 1});
+    p->setColor({0.5f, 0.5f, 0.5f, 0.5f});
+    faint->insertProp(p);
+    s.draw({faint});
+    Uint32 once = s.at(0, 0);
+    s.draw({faint, faint});
+    EXPECT_GT(s.at(0, 0) & 0xFF, once & 0xFF);
+}
+
+TEST(SceneRender, TextureLoadsPngAndCropsFromTopLeftNeverScales) {
+    auto dir = testing_support::freshDir("sceneRenderPng");
+    std::string file = (dir / "x.png").string();
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect left{0, 0, 100, 100}, right{100, 0, 100, 100};
+        SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+        SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+        ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    auto texture = Texture::load(file);
+    EXPECT_EQ(texture->width(), 200);
+    EXPECT_EQ(texture->height(), 100);
+    // A 100 x 100 cut: the left half of the image, at one unit per pixel.
+    Screen s;
+    auto p = std::make_shared<Prop>();
+    p->setDeck(std::make_shared<QuadDeck>(texture, Quad{{-50, -50, 50, 50}, {0, 0, 0.5, 1}}));
+    s.layer->insertProp(p);
+    s.draw();
+    EXPECT_EQ(s.at(-40, 0), kRed);
+    EXPECT_EQ(s.at(40, 0), kRed);
+    EXPECT_EQ(s.at(70, 0), kBlack);
+    // A cut larger than the image is not wrapped: nothing beyond its edge.
+    p->setDeck(std::make_shared<QuadDeck>(texture, Quad{{-200, -50, 200, 50}, {0, 0, 2, 1}}));
+    s.draw();
+    EXPECT_EQ(s.at(-150, 0), kRed);
+    EXPECT_EQ(s.at(-10, 0), kBlue);
+    EXPECT_EQ(s.at(100, 0), kBlack);
+    EXPECT_THROW(Texture::load((dir / "missing.png").string()), std::runtime_error);
+}
+
+TEST(SceneRender, ColourSeekFadesEvenly) {
+    auto p = rectProp({-100, -100, 100, 100}, {1, 1, 1, 1});
+    auto action = EaseAction::seek(
+        p, {{Attr::ColorR, 0}, {Attr::ColorG, 0}, {Attr::ColorB, 0}, {Attr::ColorA, 0}}, 1.0,
+        Ease::Linear);
+    for (int i = 0; i < 30; ++i)
+        ActionManager::instance().update(1.0 / 60);
+    EXPECT_NEAR(p->color().a, 0.5, 1e-6);
+    EXPECT_NEAR(p->color().r, 0.5, 1e-6);
+    Screen s;
+    s.layer->insertProp(p);
+    s.draw();
+    EXPECT_TRUE(sameColour(s.at(0, 0), 0x808080));
+    for (int i = 0; i < 30; ++i)
+        ActionManager::instance().update(1.0 / 60);
+    EXPECT_TRUE(action->isDone());
+    s.draw();
+    EXPECT_EQ(s.at(0, 0), kBlack);
+}
