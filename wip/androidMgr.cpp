@@ -4,8 +4,8 @@ namespace nimbo {
 
 std::shared_ptr<AndroidMgr> androidMgr;
 
-AndroidMgr::AndroidMgr() : EventPublisher(*this) {
-    getClassName = [] { return std::string("android manager"); };
+AndroidMgr::AndroidMgr() : EventPublisher(this) {
+    getClassName.override([](const auto&) { return std::string("android manager"); });
 }
 
 } // namespace nimbo

@@ -7,8 +7,8 @@
 
 namespace nimbo {
 
-TouchMgr::TouchMgr() : EventPublisher(*this) {
-    getClassName = [] { return std::string("touch manager"); };
+TouchMgr::TouchMgr() : EventPublisher(this) {
+    getClassName.override([](const auto&) { return std::string("touch manager"); });
 }
 
 TouchMgr& touchMgrInstance() {

@@ -100,7 +100,7 @@ struct Step {
     double x = 50, y = 50;
 };
 
-void run(World& w, const std::vector<Step>& steps) {
+void run(const std::vector<Step>& steps) {
     for (const Step& s : steps) {
         switch (s.op) {
         case 'd': touchMgr.simulateEvent(TouchPhase::Down, s.index, s.x, s.y, 1); break;
@@ -278,7 +278,7 @@ TEST(TouchRouting, RoutingMatrix) {
     for (const Case& c : cases) {
         World w;
         c.setup(w);
-        run(w, c.steps);
+        run(c.steps);
         EXPECT_EQ(w.log, c.expect) << c.name;
     }
 }
@@ -288,16 +288,16 @@ TEST(TouchRouting, ADestroyedCapturerGetsNoFurtherMovesAndAnErrorEndsOnlyThatEve
     ObjectPtr a = w.hooked("a"), b = w.hooked("b");
     a->setShareTouch(true);
     screenWith(w, {a, b});
-    run(w, {{'d'}});
+    run({{'d'}});
     w.router.forget(*b);
     b->destroy();
-    run(w, {{'v'}, {'u'}});
+    run({{'v'}, {'u'}});
     EXPECT_EQ(w.log, (std::vector<std::string>{"a down 0", "b down 0", "a move 0", "a up 0"}));
 
     w.log.clear();
     a->onTouchDown = [](double, double, int) { throw std::runtime_error("hook failed"); };
-    EXPECT_THROW(run(w, {{'d'}}), std::runtime_error);
+    EXPECT_THROW(run({{'d'}}), std::runtime_error);
     a->onTouchDown = [&w](double, double, int i) { w.note("a", "down", i); };
-    run(w, {{'d'}, {'u'}}); // the visited marks of the failed event are gone
+    run({{'d'}, {'u'}}); // the visited marks of the failed event are gone
     EXPECT_EQ(w.log, (std::vector<std::string>{"a down 0", "a up 0"}));
 }
