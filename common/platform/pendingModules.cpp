@@ -7,7 +7,6 @@ namespace {
 const bool sPending = [] {
     const char* const names[] = {
         "common.libs.color",
-        "common.libs.flash",
         "common.libs.line",
         "common.libs.tiled",
         "common.libs.time",
@@ -30,7 +29,6 @@ const bool sPending = [] {
         "common.objects.prop",
         "common.objects.rect",
         "common.objects.sandbox",
-        "common.objects.sound",
         "common.objects.stack",
         "common.objects.state",
         "common.objects.textbox",
