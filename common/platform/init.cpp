@@ -4,6 +4,7 @@
 #include "common/libs/safe.h"
 #include "common/libs/util.h"
 #include "common/objects/contextMgr.h"
+#include "common/objects/navMgr.h"
 #include "common/platform/environment.h"
 #include "engine/audio.h"
 #include "engine/debugDraw.h"
@@ -65,6 +66,7 @@ NIMBO_MODULE("common.platform.init") {
     setUpPropRects();
     engine::AudioSystem::instance().start(); // also when DISABLE_SOUND silences every Sound
     contextMgr.init();
+    navMgr.init(*contextMgr.getSystemContext());
     seedFromOptions();
     // Touch input and navigation are started here as their modules land.
     viewport = std::make_shared<engine::Viewport>();
