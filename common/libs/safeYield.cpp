@@ -1,9 +1,12 @@
 #include "common/libs/safe.h"
 
+#include "engine/coroutine.h"
+
 namespace nimbo::safe {
 
-// Outside any coroutine a yield does nothing. Coroutines are not built yet, so
-// every caller is outside one.
-void yield() {}
+// Inside a coroutine: suspends it to the next frame. Outside: does nothing.
+void yield() {
+    if (engine::Coroutine::current()) engine::Coroutine::yield();
+}
 
 } // namespace nimbo::safe

@@ -3,7 +3,9 @@
 #include "common/libs/log.h"
 #include "common/libs/safe.h"
 #include "common/libs/util.h"
+#include "common/objects/contextMgr.h"
 #include "common/platform/environment.h"
+#include "engine/audio.h"
 #include "engine/debugDraw.h"
 #include "engine/host.h"
 #include "engine/viewport.h"
@@ -49,6 +51,11 @@ void openDisplay() {
     engine::Host::instance().openDisplay(title, int(std::lround(width)), int(std::lround(height)));
 }
 
+// A run with --seed repeats every random choice.
+void seedFromOptions() {
+    if (const auto& seed = engine::Host::instance().options().seed) util::seedRandom(*seed);
+}
+
 } // namespace
 
 NIMBO_MODULE("common.platform.init") {
@@ -56,8 +63,10 @@ NIMBO_MODULE("common.platform.init") {
     util::printAppLabel(configString("APP_NAME"));
     SDL_LogSetAllPriority(SDL_LOG_PRIORITY_ERROR);
     setUpPropRects();
-    // The sound system, contexts, touch input and navigation are started here
-    // as their modules land.
+    engine::AudioSystem::instance().start(); // also when DISABLE_SOUND silences every Sound
+    contextMgr.init();
+    seedFromOptions();
+    // Touch input and navigation are started here as their modules land.
     viewport = std::make_shared<engine::Viewport>();
     viewport->setSize(SCREEN_X_OFFSET, SCREEN_Y_OFFSET, SCREEN_WIDTH, SCREEN_HEIGHT);
     viewport->setScale(SCREEN_UNITS_X, SCREEN_UNITS_Y);

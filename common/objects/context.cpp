@@ -1,0 +1,200 @@
+#include "common/objects/context.h"
+
+#include "common/libs/config.h"
+#include "common/objects/contextMgr.h"
+#include "common/objects/sandbox.h"
+#include "common/platform/environment.h"
+
+#include <execinfo.h>
+
+namespace nimbo {
+
+namespace {
+
+const std::string kHeavyBar(64, '=');
+const std::string kBar(64, '-');
+const std::string kHalfBar(32, '-');
+
+bool verbose() {
+    return configFlag("ENABLE_RES_LOGS_VERBOSE");
+}
+
+void releaseTraceWarning() {
+    log::resv("WARNING: config.ENABLE_RES_LOGS_VERBOSE was true in your RELEASE build. You "
+              "should correct this. Skipping traceback print.");
+}
+
+// The stack of the code that asked for an object, without the frames of the
+// context itself.
+std::string stackTrace() {
+    void* frames[32];
+    int count = backtrace(frames, 32);
+    char** names = backtrace_symbols(frames, count);
+    std::string trace;
+    for (int i = 3; names && i < count; ++i)
+        trace += std::string("\t") + names[i] + "\n";
+    std::free(names);
+    return trace;
+}
+
+std::string recordTrace() {
+    if (!verbose() && !configFlag("ENABLE_CONTEXT_REPORT")) return {};
+    if (RELEASE) {
+        if (verbose()) releaseTraceWarning();
+        return {};
+    }
+    return stackTrace();
+}
+
+} // namespace
+
+Context::Context(int id, std::vector<std::shared_ptr<const FactoryEntry>> factories) : mId(id) {
+    // Later registrations of a name win, as assigning a method again would.
+    for (auto& entry : factories)
+        mFactories[entry->name] = std::move(entry);
+    destroy.override([this](const Op<void()>::Super& super) {
+        super();
+        destroyObjects();
+        destroyResources();
+        mFactories.clear();
+        mLabel.clear();
+    });
+}
+
+Context::~Context() = default;
+
+const std::any* Context::findFactory(const std::string& name) const {
+    auto found = mFactories.find(name);
+    if (found == mFactories.end() || destroyed())
+        throw Error("attempt to call method '" + name + "' (a nil value)");
+    return &found->second->constructor;
+}
+
+bool Context::hasFactory(const std::string& name) const {
+    return !destroyed() && mFactories.count(name) > 0;
+}
+
+std::string Context::getLabel() const {
+    return mLabel.empty() ? std::to_string(mId) : mLabel;
+}
+
+std::string Context::line(const std::string& words) const {
+    return "context " + getLabel() + " " + words;
+}
+
+void Context::record(Record entry, const void* key) {
+    if (!mRecorded.insert(key).second) return;
+    entry.trace = recordTrace();
+    mRecords.push_back(std::move(entry));
+}
+
+void Context::addObject(const std::shared_ptr<BaseObject>& object) {
+    if (!object) return;
+    log::resv(line("adding object " + object->getClassName()));
+    if (!object->mContext) object->mContext = this;
+    Record entry;
+    entry.handle = object;
+    entry.object = object.get();
+    record(std::move(entry), object.get());
+}
+
+void Context::addAction(std::shared_ptr<void> handle, std::function<void()> stop,
+                        std::function<void()> destroyFn, const std::string& label) {
+    if (!handle) return;
+    log::resv(kBar);
+    log::resv(line("adding action " + label));
+    if (verbose() && !RELEASE) log::resv("created here:\n" + stackTrace());
+    log::resv(kBar);
+    const void* key = handle.get();
+    Record entry;
+    entry.handle = std::move(handle);
+    entry.stop = std::move(stop);
+    entry.destroy = std::move(destroyFn);
+    entry.label = label;
+    record(std::move(entry), key);
+}
+
+bool Context::owns(const BaseObject& object) const {
+    return mRecorded.count(&object) > 0;
+}
+
+void Context::destroyObjects() {
+    // Taken out first: destroying may record new objects, or empty this
+    // context again, while the list is walked.
+    std::vector<Record> records = std::move(mRecords);
+    mRecords.clear();
+    mRecorded.clear();
+    log::resv();
+    log::resv(kHeavyBar);
+    log::res(line("destroying objects"));
+    log::resv("manifest:");
+    for (const Record& entry : records) {
+        log::resv(kHalfBar);
+        log::resv(entry.object ? entry.object->getClassName() : entry.label);
+        if (!entry.trace.empty()) log::resv(entry.trace);
+    }
+    log::resv(kHeavyBar);
+    for (const Record& entry : records) {
+        std::string label = entry.object ? entry.object->getClassName() : entry.label;
+        std::string text = entry.object ? entry.object->toString() : label;
+        log::resv(kBar);
+        log::resv(line("destroying object " + label + " (" + text + ")"));
+        log::resv(kBar);
+        if (entry.object) {
+            entry.object->stop();
+            entry.object->destroy();
+        } else {
+            if (entry.stop) entry.stop();
+            if (entry.destroy) entry.destroy();
+        }
+    }
+}
+
+void Context::destroyResources() {
+    log::res(line("destroying resources"));
+    std::map<std::string, std::shared_ptr<const void>> resources = std::move(mResources);
+    mResources.clear();
+}
+
+std::shared_ptr<const Json> Context::doDataFile(const std::string& file) {
+    return loadCached<const Json>("do:" + file, "data file", file, [&file] {
+        return std::make_shared<const Json>(safe::dofile(file));
+    });
+}
+
+std::shared_ptr<const ScriptFn> Context::loadScriptFile(const std::string& file) {
+    return loadCached<const ScriptFn>("load:" + file, "script file", file,
+                                      [&file] { return findScript(file); });
+}
+
+void Context::logNew(const std::string& classLabel) {
+    if (!verbose()) return;
+    log::resv(kBar);
+    log::res(line("new obj " + classLabel));
+    if (RELEASE)
+        releaseTraceWarning();
+    else
+        log::res("created here:\n" + stackTrace());
+    log::resv(kBar);
+}
+
+void Context::logDestroy(const std::string& classLabel) {
+    if (verbose()) log::res(line("destroy obj " + classLabel));
+}
+
+void Context::logNewClass(const std::string& label) {
+    if (verbose()) log::res(line("new class " + label));
+}
+
+void Context::printLog(const std::string& classLabel, const std::string& message) {
+    log::res(line(message + " " + classLabel));
+}
+
+void Context::report() {
+    print(kHeavyBar);
+    print("Report for context id " + std::to_string(mId) + " " + getLabel());
+    print("Resources: " + std::to_string(mResources.size()));
+    print("Objects: " + std::to_string(mRecords.size()));
+}
+
+} // namespace nimbo

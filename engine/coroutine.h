@@ -1,0 +1,75 @@
+#pragma once
+// Stackful coroutines on Boost.Context fibers. A coroutine may yield from any
+// depth of calls; coroutines nest, and a yield returns to the innermost
+// resumer. An exception escaping the body ends the coroutine and is raised
+// again in the code that resumed it; nothing unwinds across a fiber boundary.
+#include <any>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class Coroutine : public std::enable_shared_from_this<Coroutine> {
+  public:
+    using Body = std::function<void()>;
+
+    // Stack size of every coroutine; only touched pages are committed.
+    static std::size_t defaultStackSize();
+
+    // Makes a coroutine that runs the body at its first resume. Always held
+    // by a shared_ptr: a running coroutine keeps itself alive.
+    static std::shared_ptr<Coroutine> create(Body body);
+    ~Coroutine();
+    Coroutine(const Coroutine&) = delete;
+    Coroutine& operator=(const Coroutine&) = delete;
+
+    // What one resume ended with.
+    struct Result {
+        bool finished = false; // the body returned (or raised); never resumed again
+        std::any value;        // what the coroutine yielded (empty when finished)
+    };
+
+    // Runs the body up to its next yield or its end. An exception raised by
+    // the body is raised here (the coroutine is then finished). Resuming a
+    // finished or stopped coroutine, or one already on the call stack, does
+    // nothing and reports it finished.
+    Result resume();
+
+    // Suspends the innermost running coroutine, handing the value to its
+    // resumer. Outside every coroutine: throws NotInCoroutine.
+    static void yield(std::any value = {});
+    // The innermost running coroutine, or null outside every coroutine.
+    static Coroutine* current();
+
+    // Marks the coroutine stopped: it is never resumed again. Safe on the
+    // running coroutine (it carries on to its next yield or end). The stack
+    // is released when the last owner lets go and it is not on the call stack.
+    void stop() { mStopped = true; }
+    bool stopped() const { return mStopped; }
+    // The body returned or raised.
+    bool finished() const { return mFinished; }
+    // On the call stack now (resumed and not yet yielded back).
+    bool active() const { return mActive; }
+
+    // Raised by yield outside every coroutine.
+    struct NotInCoroutine : std::runtime_error {
+        NotInCoroutine() : std::runtime_error("attempt to yield from outside a coroutine") {}
+    };
+
+  private:
+    explicit Coroutine(Body body);
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
+    Body mBody;
+    std::any mYielded;
+    std::exception_ptr mError;
+    Coroutine* mResumer = nullptr;
+    bool mStopped = false;
+    bool mFinished = false;
+    bool mActive = false;
+    bool mUnwinding = false;
+};
+
+} // namespace engine
