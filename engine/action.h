@@ -2,6 +2,7 @@
 // Actions: changes that run over several frames. Every started action is
 // stepped once per frame in the loop's action stage until it finishes or is
 // stopped; the handle tells whether it is still running.
+#include "engine/histogram.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@ class Action : public std::enable_shared_from_this<Action> {
     bool isDone() const { return mDone; }
     // The kind of action, for logs.
     virtual std::string className() const = 0;
+    std::string getClassName() const { return className(); }
     // Called once when the action finishes or is stopped (replaces the last one).
     void setStopListener(std::function<void()> listener) { mOnStop = std::move(listener); }
 
@@ -41,6 +43,7 @@ class Action : public std::enable_shared_from_this<Action> {
     bool mDone = false;
     std::uint64_t mRun = 0; // start count, so a restart drops the stale entry
     std::function<void()> mOnStop;
+    Counted mCounted{"action"};
 };
 
 // The running actions, stepped in start order.

@@ -2,6 +2,7 @@
 // A layer: props drawn in ascending priority through a viewport and an
 // optional camera, and a partition that lists the props in a rectangle.
 #include "engine/camera.h"
+#include "engine/histogram.h"
 #include "engine/prop.h"
 #include "engine/viewport.h"
 
@@ -57,6 +58,7 @@ class Layer {
     mutable std::vector<std::shared_ptr<Prop>> mProps;
     mutable bool mSorted = true;
     std::uint64_t mNextSerial = 0;
+    Counted mCounted{"layer"};
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 // A drawn object of the scene graph: a transform that shows sprite `index` of
 // its deck in a premultiplied colour, ordered in its layer by priority.
 #include "engine/deck.h"
+#include "engine/histogram.h"
 #include "engine/transform.h"
 
 #include <memory>
@@ -44,6 +45,11 @@ class Prop : public Transform {
     // The layer the prop is in, or none (set by Layer).
     Layer* layer() const { return mLayer; }
 
+    // The object that shows itself through this prop (the game's prop object),
+    // so a partition query can answer with it. Held weakly.
+    void setOwner(std::weak_ptr<void> owner) { mOwner = std::move(owner); }
+    std::shared_ptr<void> owner() const { return mOwner.lock(); }
+
     // Draws the prop through a map from world space to window pixels.
     void draw(Batch& batch, const Affine& worldToWindow) const;
 
@@ -58,6 +64,8 @@ class Prop : public Transform {
     Color mColor;
     std::optional<Rect> mBounds;
     Layer* mLayer = nullptr;
+    std::weak_ptr<void> mOwner;
+    Counted mCounted{"prop"};
     std::uint64_t mSerial = 0; // insertion order in the layer
 };
 

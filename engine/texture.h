@@ -1,6 +1,7 @@
 #pragma once
 // An image for drawing: loaded from a PNG (or made from a surface), uploaded to
 // the display's renderer on first use, drawn with linear filtering and no wrapping.
+#include "engine/histogram.h"
 #include <memory>
 #include <string>
 
@@ -41,6 +42,7 @@ class Texture {
     SDL_Renderer* mRenderer = nullptr;
     int mWidth = 0, mHeight = 0;
     std::string mName;
+    Counted mCounted{"texture"};
 };
 
 } // namespace engine

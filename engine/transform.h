@@ -3,6 +3,7 @@
 // scale, with an optional parent whose transform carries it. The local matrix
 // is rebuilt only when read after a change.
 #include "engine/geometry.h"
+#include "engine/histogram.h"
 
 #include <memory>
 
@@ -75,6 +76,7 @@ class Transform : public std::enable_shared_from_this<Transform> {
     double mRot = 0;
     Vec2 mScl{1, 1};
     std::weak_ptr<Transform> mParent;
+    Counted mCounted{"transform"};
     mutable Affine mLocal;
     mutable bool mLocalStale = false;
 };

@@ -1,0 +1,24 @@
+// Drag-to-move: the object follows the finger in window units.
+#include "common/libs/log.h"
+#include "common/objects/transform.h"
+
+namespace nimbo {
+
+void decorateDragObject(Transform& object) {
+    object.destroy.override([&object](const Op<void()>::Super& super) {
+        log::resv("destroy drag object decoration");
+        super();
+        object.mDragPoint.reset();
+    });
+    object.dragDown = [&object](double x, double y) { object.mDragPoint = engine::Vec2{x, y}; };
+    object.dragMove = [&object](double x, double y) {
+        if (!object.mDragPoint) return; // no drag under way
+        object.addLoc(x - object.mDragPoint->x, -(y - object.mDragPoint->y));
+        object.mDragPoint = engine::Vec2{x, y};
+    };
+    object.dragUp = [&object](double, double) { object.mDragPoint.reset(); };
+}
+
+NIMBO_MODULE("common.objects.dragObject") {}
+
+} // namespace nimbo

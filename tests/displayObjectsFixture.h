@@ -1,0 +1,32 @@
+#pragma once
+// The object model plus the display objects, with actions stepped each frame.
+#include "common/objects/camera.h"
+#include "common/objects/group.h"
+#include "common/objects/layer.h"
+#include "common/objects/prop.h"
+#include "tests/objectsFixture.h"
+
+namespace testing_support {
+
+class DisplayObjectsTest : public ObjectsTest {
+  protected:
+    void SetUp() override {
+        ObjectsTest::SetUp();
+        engine::ActionManager::instance().clear();
+        engine::ActionManager::instance().attach(engine::Loop::instance());
+        for (const char* module :
+             {"common.objects.transform", "common.objects.groupChild", "common.objects.dragObject",
+              "common.objects.prop", "common.objects.group", "common.objects.layer",
+              "common.objects.camera"})
+            nimbo::safe::require(module);
+        // A context made after the registrations offers the display factories.
+        context = nimbo::contextMgr.newContext();
+        context->setLabel("display");
+    }
+    void TearDown() override {
+        ObjectsTest::TearDown();
+        engine::ActionManager::instance().clear();
+    }
+};
+
+} // namespace testing_support
