@@ -72,15 +72,7 @@ Coroutine::~Coroutine() {
     sCurrent = outer;
 }
 
-Coroutine::Result Coroutine::resume() {
-    if (mFinished || mStopped || mActive || mUnwinding || !mFiber) return {true, {}};
-    mResumer = sCurrent;
-    sCurrent = this;
-    mActive = true;
-    mFiber = std::move(mFiber).resume();
-    mActive = false;
-    sCurrent = mResumer;
-    mResumer = nullptr;
+Coroutine::Result Coroutine::afterResume() {
     Result result;
     result.finished = mFinished;
     if (mYielded.has_value()) {
@@ -88,16 +80,10 @@ Coroutine::Result Coroutine::resume() {
         mYielded.reset();
     }
     std::exception_ptr error = std::move(mError);
+    mError = nullptr;
     if (mOrphaned) delete this; // nothing of this object is touched after here
     if (error) std::rethrow_exception(error);
     return result;
-}
-
-void Coroutine::yield() {
-    Coroutine* self = sCurrent;
-    if (!self) throw NotInCoroutine();
-    if (self->mUnwinding) return; // a destructor during release: nothing to return to
-    self->mCaller = std::move(self->mCaller).resume();
 }
 
 void Coroutine::yield(std::any value) {

@@ -38,12 +38,32 @@ class Coroutine {
     // the body is raised here (the coroutine is then finished). Resuming a
     // finished or stopped coroutine, or one already on the call stack, does
     // nothing and reports it finished.
-    Result resume();
+    // (Inline: a switch through an extra call level costs as much as the
+    // switch itself, since returns on the other stack are mispredicted.)
+    Result resume() {
+        if (mFinished || mStopped || mActive || mUnwinding || !mFiber) return {true, {}};
+        mResumer = sCurrent;
+        sCurrent = this;
+        mActive = true;
+        mFiber = std::move(mFiber).resume();
+        mActive = false;
+        sCurrent = mResumer;
+        mResumer = nullptr;
+        if (mError || mOrphaned || mYielded.has_value()) [[unlikely]]
+            return afterResume();
+        return {mFinished, {}};
+    }
 
     // Suspends the innermost running coroutine, handing the value to its
     // resumer. Outside every coroutine: throws NotInCoroutine.
     static void yield(std::any value);
-    static void yield();
+    static void yield() {
+        Coroutine* self = sCurrent;
+        if (!self) [[unlikely]]
+            throw NotInCoroutine();
+        if (self->mUnwinding) return; // a destructor during release: nothing to return to
+        self->mCaller = std::move(self->mCaller).resume();
+    }
     // The innermost running coroutine, or null outside every coroutine.
     static Coroutine* current() { return sCurrent; }
 
@@ -65,18 +85,21 @@ class Coroutine {
   private:
     static inline Coroutine* sCurrent = nullptr; // the script thread is the only thread
     explicit Coroutine(Body body);
+    // The rare end of a resume: a yielded value, an error, or a release.
+    Result afterResume();
     struct Release;
+    // What a switch touches comes first, in one cache line.
     boost::context::fiber mFiber;  // the suspended coroutine (empty while it runs or once finished)
     boost::context::fiber mCaller; // the resumer, while the coroutine runs
-    Body mBody;
-    std::any mYielded;
-    std::exception_ptr mError;
     Coroutine* mResumer = nullptr;
     bool mStopped = false;
     bool mFinished = false;
     bool mActive = false;
     bool mUnwinding = false;
     bool mOrphaned = false; // let go of while on the call stack
+    std::exception_ptr mError;
+    std::any mYielded;
+    Body mBody;
 };
 
 } // namespace engine

@@ -11,12 +11,12 @@ namespace nimbo {
 
 namespace {
 
+// One run of a thread. The pass reads only the coroutine; the entry keeps
+// both alive until the pass after the run ended.
 struct LiveEntry {
-    std::shared_ptr<Thread> thread; // kept alive while it runs
-    std::uint64_t run;              // the run this entry stands for
+    std::shared_ptr<engine::Coroutine> coroutine;
+    std::shared_ptr<Thread> thread;
 };
-
-std::uint64_t sRuns = 0;
 
 // Threads in start order, used only after static initialisation. Never
 // destroyed: live coroutines are not unwound during static destruction, when
@@ -52,9 +52,8 @@ std::shared_ptr<Thread> Thread::run(std::function<void()> function) {
         return other->run(std::move(function));
     }
     mCoroutine = engine::Coroutine::create(std::move(function));
-    mRun = ++sRuns;
     auto self = std::static_pointer_cast<Thread>(shared_from_this());
-    liveThreads().push_back({self, mRun});
+    liveThreads().push_back({mCoroutine, self});
     return self;
 }
 
@@ -66,7 +65,7 @@ void Thread::stop() {
     if (!mCoroutine) return;
     mCoroutine->stop();
     sEnded = true;
-    // Released now unless it is on the call stack; then when its resume returns.
+    // Released by the end of the next script pass, when it is off the call stack.
     mCoroutine.reset();
 }
 
@@ -77,13 +76,11 @@ void Thread::resumeAll() {
     // Index loop: threads started during the pass are appended and wait for the next one.
     const std::size_t count = live.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // Entries are only appended during the pass, so the thread stays alive;
-        // a coroutine let go of while it runs is released when it yields.
-        Thread* thread = live[i].thread.get();
-        if (thread->mRun != live[i].run || !thread->isRunning()) continue;
+        // Entries are only appended during the pass, so the coroutine stays alive.
+        engine::Coroutine* coroutine = live[i].coroutine.get();
+        if (coroutine->finished() || coroutine->stopped()) continue;
         try {
-            thread->mCoroutine->resume();
-            if (!thread->isRunning()) sEnded = true;
+            if (coroutine->resume().finished) sEnded = true;
         } catch (const std::exception& error) {
             sEnded = true;
             print("ERROR:", error.what());
@@ -95,7 +92,7 @@ void Thread::resumeAll() {
     if (sEnded) {
         sEnded = false;
         std::erase_if(live, [](const LiveEntry& entry) {
-            return entry.thread->mRun != entry.run || !entry.thread->isRunning();
+            return entry.coroutine->finished() || entry.coroutine->stopped();
         });
     }
     sPassRunning = false;

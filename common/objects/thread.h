@@ -31,8 +31,8 @@ class Thread : public BaseObject {
     }
     // True while the thread is busy: started, not returned and not stopped.
     bool isRunning() const;
-    // The thread is not resumed again; its stack is released as soon as it is
-    // not on the call stack. Safe from inside the thread itself.
+    // The thread is not resumed again; its stack is released by the end of
+    // the next script pass, off the call stack. Safe from inside the thread.
     void stop() override;
 
     // One script pass: resumes every live thread once, in start order.
@@ -42,7 +42,6 @@ class Thread : public BaseObject {
 
   private:
     std::shared_ptr<engine::Coroutine> mCoroutine;
-    std::uint64_t mRun = 0; // which run of the thread the scheduler's entry stands for
 };
 
 inline const FactoryMethod<Thread> newThread{"newThread"};
