@@ -321,3 +321,17 @@ TEST_F(FsmTest, ScriptsGetTheArgumentsOfTheRequest) {
     frames(1);
     EXPECT_EQ(got, "seven 7");
 }
+
+TEST_F(FsmTest, ThreadStartedByAnInputHandlerFirstRunsNextFrame) {
+    Trace trace;
+    bool started = false;
+    engine::Loop::instance().addHook(engine::Phase::Input, [&](double) {
+        if (started) return;
+        started = true;
+        newThread(*context)->run([&] {
+            trace.push_back("ran in frame " + std::to_string(engine::Loop::instance().frame()));
+        });
+    });
+    frames(2);
+    EXPECT_EQ(trace, Trace{"ran in frame 1"});
+}
