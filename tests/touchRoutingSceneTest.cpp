@@ -12,7 +12,7 @@ namespace {
 
 // A screen: a nav state with layers and the objects its script made.
 class TestScreen : public nimbo::BaseObject, public nimbo::HasLayers {
-public:
+  public:
     TestScreen() {
         getClassName.override([](const auto&) { return std::string("nav state"); });
     }
@@ -22,7 +22,7 @@ public:
 };
 
 class TouchRoutingScene : public testing_support::DisplayObjectsTest {
-protected:
+  protected:
     std::shared_ptr<nimbo::Prop> prop(const std::string& name, std::shared_ptr<nimbo::Layer> layer,
                                       double x, double y, int priority) {
         auto p = nimbo::newProp(context);
