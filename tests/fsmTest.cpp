@@ -325,7 +325,7 @@ TEST_F(FsmTest, ScriptsGetTheArgumentsOfTheRequest) {
 TEST_F(FsmTest, ThreadStartedByAnInputHandlerFirstRunsNextFrame) {
     Trace trace;
     bool started = false;
-    engine::Loop::instance().addHook(engine::Phase::Input, [&](double) {
+    int hook = engine::Loop::instance().addHook(engine::Phase::Input, [&](double) {
         if (started) return;
         started = true;
         newThread(*context)->run([&] {
@@ -333,5 +333,6 @@ TEST_F(FsmTest, ThreadStartedByAnInputHandlerFirstRunsNextFrame) {
         });
     });
     frames(2);
+    engine::Loop::instance().removeHook(hook);
     EXPECT_EQ(trace, Trace{"ran in frame 1"});
 }
