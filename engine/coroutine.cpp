@@ -3,6 +3,20 @@
 #include <boost/context/fiber.hpp>
 #include <boost/context/protected_fixedsize_stack.hpp>
 
+#if defined(BOOST_USE_UCONTEXT)
+// The sanitizer build uses the ucontext fibers, which tell AddressSanitizer
+// about every stack switch. Debian's Boost.Context library is built for the
+// assembly back end and lacks their one out-of-line function: the record of
+// the context running on this thread.
+namespace boost::context::detail {
+fiber_activation_record*& fiber_activation_record::current() noexcept {
+    thread_local fiber_activation_record threadRecord; // the thread's own stack
+    thread_local fiber_activation_record* running = &threadRecord;
+    return running;
+}
+} // namespace boost::context::detail
+#endif
+
 namespace engine {
 
 namespace ctx = boost::context;

@@ -23,7 +23,7 @@ foreach(manifest ${ART_MANIFESTS})
   get_filename_component(source_dir ${manifest} DIRECTORY)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/system/art ${source_dir})
   file(READ ${manifest} manifest_text)
-  string(JSON texture GET ${manifest_text} texture)
+  string(JSON texture GET "${manifest_text}" texture)
   get_filename_component(rel_dir ${rel} DIRECTORY)
   set(data ${CMAKE_BINARY_DIR}/resources/${rel})
   if(rel_dir)
@@ -76,11 +76,11 @@ target_link_libraries(soundGenerator PRIVATE PkgConfig::AUDIO nlohmann_json::nlo
 set(SOUND_LIST ${CMAKE_SOURCE_DIR}/system/sounds/sounds.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SOUND_LIST})
 file(READ ${SOUND_LIST} sound_text)
-string(JSON sound_count LENGTH ${sound_text})
+string(JSON sound_count LENGTH "${sound_text}")
 set(sound_files)
 math(EXPR sound_last "${sound_count} - 1")
 foreach(i RANGE ${sound_last})
-  string(JSON sound_file GET ${sound_text} ${i} file)
+  string(JSON sound_file GET "${sound_text}" ${i} file)
   list(APPEND sound_files ${CMAKE_BINARY_DIR}/resources/sounds/${sound_file})
 endforeach()
 add_custom_command(
@@ -92,3 +92,9 @@ add_custom_command(
 list(APPEND NIMBO_ASSETS ${sound_files})
 
 add_custom_target(nimbo_assets ALL DEPENDS ${NIMBO_ASSETS})
+
+add_dependencies(nimbo-quiz nimbo_assets)
+add_dependencies(nimbo_tests nimbo_assets artExporter)
+target_compile_definitions(nimbo_tests PRIVATE
+  NIMBO_ART_EXPORTER="$<TARGET_FILE:artExporter>"
+  NIMBO_SOUND_LIST="${SOUND_LIST}")

@@ -6,6 +6,7 @@
 #include "common/objects/contextMgr.h"
 #include "common/objects/navMgr.h"
 #include "common/platform/environment.h"
+#include "engine/audio.h"
 #include "engine/debugDraw.h"
 #include "engine/host.h"
 #include "engine/viewport.h"
@@ -63,11 +64,11 @@ NIMBO_MODULE("common.platform.init") {
     util::printAppLabel(configString("APP_NAME"));
     SDL_LogSetAllPriority(SDL_LOG_PRIORITY_ERROR);
     setUpPropRects();
-    // The sound system, touch input and navigation are started here as their
-    // modules land.
+    engine::AudioSystem::instance().start(); // also when DISABLE_SOUND silences every Sound
     contextMgr.init();
     navMgr.init(*contextMgr.getSystemContext());
     seedFromOptions();
+    // Touch input and navigation are started here as their modules land.
     viewport = std::make_shared<engine::Viewport>();
     viewport->setSize(SCREEN_X_OFFSET, SCREEN_Y_OFFSET, SCREEN_WIDTH, SCREEN_HEIGHT);
     viewport->setScale(SCREEN_UNITS_X, SCREEN_UNITS_Y);

@@ -1,0 +1,252 @@
+#include "engine/textbox.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+bool isContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+SDL_Surface* newSurface(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_FillRect(s, nullptr, 0);
+    return s;
+}
+
+// Copies src onto dst at (x, y) where src is more opaque, so touching glyph
+// boxes of neighbouring runs do not erase each other.
+void mergeOnto(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return;
+    for (int row = 0; row < argb->h; ++row) {
+        int dy = y + row;
+        if (dy < 0 || dy >= dst->h) continue;
+        auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                     row * argb->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+        for (int col = 0; col < argb->w; ++col) {
+            int dx = x + col;
+            if (dx < 0 || dx >= dst->w) continue;
+            if ((from[col] >> 24) > (to[dx] >> 24)) to[dx] = from[col];
+        }
+    }
+    SDL_FreeSurface(argb);
+}
+
+Uint8 byte(double v) {
+    return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
+} // namespace
+
+TextBox::~TextBox() {
+    releaseTextures();
+    if (mPlain) SDL_FreeSurface(mPlain);
+    if (mSpans) SDL_FreeSurface(mSpans);
+}
+
+void TextBox::setFont(std::shared_ptr<Font> font) {
+    mFont = std::move(font);
+    mDirty = true;
+}
+
+void TextBox::setString(const std::string& text) {
+    mSource = text;
+    mMarked = parseMarkup(text);
+    mDirty = true;
+}
+
+void TextBox::setRect(double width, double height) {
+    mWidth = std::max(0.0, width);
+    mHeight = std::max(0.0, height);
+    mDirty = true;
+}
+
+void TextBox::setAlignment(Align align) {
+    mAlign = align;
+    mDirty = true;
+}
+
+const std::vector<std::string>& TextBox::lines() {
+    layout();
+    return mLineTexts;
+}
+
+int TextBox::measure(std::size_t begin, std::size_t end) const {
+    if (end <= begin || !mFont || !mFont->handle()) return 0;
+    std::string part = mMarked.text.substr(begin, end - begin);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(mFont->handle(), part.c_str(), &w, &h);
+    return w;
+}
+
+void TextBox::wrapParagraph(std::size_t begin, std::size_t end) {
+    const std::string& text = mMarked.text;
+    if (mWidth <= 0 || measure(begin, end) <= mWidth) {
+        mLines.push_back({begin, end});
+        return;
+    }
+    std::size_t pos = begin;
+    while (pos < end) {
+        std::size_t lineEnd = pos; // end of the last word that fits
+        std::size_t i = pos;
+        while (i < end) {
+            std::size_t j = i;
+            while (j < end && text[j] == ' ')
+                ++j; // spaces cost nothing at a break
+            std::size_t wordEnd = j;
+            while (wordEnd < end && text[wordEnd] != ' ')
+                ++wordEnd;
+            if (wordEnd == j || measure(pos, wordEnd) > mWidth) break;
+            lineEnd = i = wordEnd;
+        }
+        if (lineEnd == pos) {
+            // The word alone is too wide: break it between characters (at least one).
+            std::size_t k = pos + 1;
+            while (k < end && isContinuation(text[k]))
+                ++k;
+            lineEnd = k;
+            while (k < end) {
+                std::size_t next = k + 1;
+                while (next < end && isContinuation(text[next]))
+                    ++next;
+                if (measure(pos, next) > mWidth) break;
+                lineEnd = k = next;
+            }
+        }
+        mLines.push_back({pos, lineEnd});
+        pos = lineEnd;
+        while (pos < end && text[pos] == ' ')
+            ++pos;
+    }
+}
+
+void TextBox::layout() {
+    if (!mDirty) return;
+    mDirty = false;
+    mLines.clear();
+    mLineTexts.clear();
+    releaseTextures();
+    if (mPlain) SDL_FreeSurface(mPlain);
+    if (mSpans) SDL_FreeSurface(mSpans);
+    mPlain = mSpans = nullptr;
+    if (!mFont || !mFont->handle()) return;
+
+    const std::string& text = mMarked.text;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t nl = text.find('\n', start);
+        std::size_t end = nl == std::string::npos ? text.size() : nl;
+        wrapParagraph(start, end);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    // Lines below the rectangle are cut off; the first line always shows.
+    const int skip = mFont->lineSkip(), height = mFont->height();
+    if (mHeight > 0) {
+        std::size_t fit = 1;
+        while (fit < mLines.size() && double(fit) * skip + height <= mHeight + 1e-9)
+            ++fit;
+        mLines.resize(std::min(fit, mLines.size()));
+    }
+    for (const Line& line : mLines)
+        mLineTexts.push_back(text.substr(line.begin, line.end - line.begin));
+    render();
+}
+
+void TextBox::render() {
+    int widest = 0;
+    for (const Line& line : mLines)
+        widest = std::max(widest, measure(line.begin, line.end));
+    const int skip = mFont->lineSkip();
+    const int w = mWidth > 0 ? int(std::ceil(mWidth)) : widest;
+    const int h = mLines.empty() ? 0 : int(mLines.size() - 1) * skip + mFont->height();
+    if (w <= 0 || h <= 0) return;
+    mPlain = newSurface(w, h);
+    mSpans = newSurface(w, h);
+    if (!mPlain || !mSpans) return;
+    mLeft = -w / 2.0;
+    mTop = mHeight > 0 ? mHeight / 2 : h / 2.0;
+
+    for (std::size_t i = 0; i < mLines.size(); ++i) {
+        const Line& line = mLines[i];
+        const int lw = measure(line.begin, line.end);
+        const int x0 = mAlign == Align::Left ? 0 : mAlign == Align::Center ? (w - lw) / 2 : w - lw;
+        std::size_t run = line.begin;
+        while (run < line.end) {
+            std::size_t runEnd = run;
+            const std::uint16_t colorIndex = mMarked.colorOf[run];
+            while (runEnd < line.end && mMarked.colorOf[runEnd] == colorIndex)
+                ++runEnd;
+            std::string part = mMarked.text.substr(run, runEnd - run);
+            SDL_Color color{255, 255, 255, 255};
+            if (colorIndex) {
+                const SpanColor& c = mMarked.colors[colorIndex - 1];
+                color = {c.r, c.g, c.b, 255};
+            }
+            if (SDL_Surface* glyphs =
+                    TTF_RenderUTF8_Blended(mFont->handle(), part.c_str(), color)) {
+                mergeOnto(colorIndex ? mSpans : mPlain, glyphs, x0 + measure(line.begin, run),
+                          int(i) * skip);
+                SDL_FreeSurface(glyphs);
+            }
+            run = runEnd;
+        }
+    }
+}
+
+void TextBox::releaseTextures() {
+    if (mPlainTexture) SDL_DestroyTexture(mPlainTexture);
+    if (mSpansTexture) SDL_DestroyTexture(mSpansTexture);
+    mPlainTexture = mSpansTexture = nullptr;
+    mTextureOwner = nullptr;
+}
+
+void TextBox::draw(SDL_Renderer* renderer, const TextTransform& m, const float color[4]) {
+    layout();
+    if (!renderer || !mPlain || !mSpans) return;
+    if (renderer != mTextureOwner) {
+        releaseTextures();
+        mTextureOwner = renderer;
+        mPlainTexture = SDL_CreateTextureFromSurface(renderer, mPlain);
+        mSpansTexture = SDL_CreateTextureFromSurface(renderer, mSpans);
+        for (SDL_Texture* t : {mPlainTexture, mSpansTexture}) {
+            if (!t) continue;
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+    }
+    const double w = mPlain->w, h = mPlain->h;
+    // Corners in box units (y up): top-left, top-right, bottom-right, bottom-left.
+    const double xs[4] = {mLeft, mLeft + w, mLeft + w, mLeft};
+    const double ys[4] = {mTop, mTop, mTop - h, mTop - h};
+    const float us[4] = {0, 1, 1, 0};
+    const float vsFlip[4] = {0, 0, 1, 1}, vsNoFlip[4] = {1, 1, 0, 0};
+    const float* vs = mYFlip ? vsFlip : vsNoFlip;
+
+    // Colours are premultiplied; SDL blends straight alpha.
+    const double a = color[3];
+    const SDL_Color plain =
+        a > 0 ? SDL_Color{byte(color[0] / a), byte(color[1] / a), byte(color[2] / a), byte(a)}
+              : SDL_Color{0, 0, 0, 0};
+    const SDL_Color spans{255, 255, 255, byte(a)};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    for (auto [texture, tint] :
+         {std::pair{mPlainTexture, plain}, std::pair{mSpansTexture, spans}}) {
+        if (!texture || tint.a == 0) continue;
+        SDL_Vertex v[4];
+        for (int k = 0; k < 4; ++k) {
+            v[k].position = {float(m.a * xs[k] + m.c * ys[k] + m.tx),
+                             float(m.b * xs[k] + m.d * ys[k] + m.ty)};
+            v[k].color = tint;
+            v[k].tex_coord = {us[k], vs[k]};
+        }
+        SDL_RenderGeometry(renderer, texture, v, 4, indices, 6);
+    }
+}
+
+} // namespace engine

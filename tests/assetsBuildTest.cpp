@@ -1,0 +1,127 @@
+// The asset build's tools and products: the art exporter refuses a manifest
+// that disagrees with what it declares, naming the data file; the fonts load
+// under the names the game uses; every listed sound decodes.
+#include "engine/dataFile.h"
+#include "tests/testSupport.h"
+
+#include <SDL_ttf.h>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path WORK = NIMBO_WORK_DIR;
+
+struct ExportRun {
+    int status;
+    std::string output;
+};
+
+ExportRun runExporter(const fs::path& dir) {
+    std::string command = std::string("'") + NIMBO_ART_EXPORTER + "' --manifest '" +
+                          (dir / "manifest.json").string() + "' --name resources/bad.fla --data '" +
+                          (dir / "out/bad.fla").string() + "' --work '" + (dir / "work").string() +
+                          "' 2>&1";
+    ExportRun run{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 256> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe))
+        run.output += buffer.data();
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A one-image manifest with the given sprites, frames and declared counts.
+fs::path writeFixture(const std::string& name, const std::string& body) {
+    fs::path dir = testing_support::freshDir(name);
+    std::ofstream(dir / "dot.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='20' "
+                                      "height='10'><rect width='20' height='10' fill='red'/></svg>";
+    std::ofstream(dir / "manifest.json") << "{\"texture\": \"bad.fla.png\", \"images\": "
+                                            "{\"dot\": \"dot.svg\"}, "
+                                         << body << "}";
+    return dir;
+}
+
+} // namespace
+
+TEST(ArtExporter, RefusesDataThatDisagreesWithTheManifestNamingTheFile) {
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* message; // empty: the export succeeds
+    };
+    const Case cases[] = {
+        {"good", R"("form": "animation", "fps": 15, "sprites": [[{"image": "dot"}],
+          [{"image": "dot", "rot": 90}]], "frames": [1, -1, 2],
+          "declares": {"uvRects": 1, "quads": 2, "sprites": 2, "frames": 3})",
+         ""},
+        {"sprites", R"("form": "sheet", "sprites": [[{"image": "dot"}], [{"image": "dot"}]],
+          "declares": {"sprites": 3})",
+         "resources/bad.fla: declares 3 sprites but has 2"},
+        {"atLeast", R"("form": "sheet", "sprites": [[{"image": "dot"}]],
+          "declares": {"quads": ">=2"})",
+         "resources/bad.fla: declares at least 2 quads but has 1"},
+        {"frames", R"("form": "animation", "fps": 24, "sprites": [[{"image": "dot"}]],
+          "frames": [1, 2], "declares": {"frames": 2})",
+         "resources/bad.fla: frame 2 shows sprite 2, which does not exist"},
+        {"frameCount", R"("form": "animation", "fps": 24, "sprites": [[{"image": "dot"}]],
+          "frames": [1], "declares": {"frames": 25})",
+         "resources/bad.fla: declares 25 frames but has 1"},
+        {"unknownImage", R"("form": "sheet", "sprites": [[{"image": "blob"}]], "declares": {})",
+         "resources/bad.fla: piece names unknown image \"blob\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path dir = writeFixture(std::string("exporter-") + c.name, c.body);
+        ExportRun run = runExporter(dir);
+        if (*c.message == 0) {
+            EXPECT_EQ(run.status, 0) << run.output;
+            engine::Json data = engine::readDataFile(dir / "out/bad.fla");
+            EXPECT_EQ(data["frames"][1]["id"], -1);
+            EXPECT_TRUE(data["spriteDeck"]["quads"][1].contains("v0")) << "a quarter turn";
+            EXPECT_TRUE(fs::exists(dir / "out/bad.fla.png"));
+            continue;
+        }
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(dir / "out/bad.fla")) << "no data is left behind";
+        EXPECT_FALSE(fs::exists(dir / "out/bad.fla.png"));
+    }
+}
+
+TEST(AssetFonts, TheGameAndOverlayFontsLoadAndDrawText) {
+    ASSERT_EQ(TTF_Init(), 0);
+    for (const char* file : {"resources/TOONISH.ttf", "resources/Menlo.ttc"}) {
+        TTF_Font* font = TTF_OpenFont((WORK / file).c_str(), 20);
+        ASSERT_NE(font, nullptr) << file << ": " << TTF_GetError();
+        int w = 0, h = 0;
+        EXPECT_EQ(TTF_SizeUTF8(font, "Loading . . .", &w, &h), 0);
+        EXPECT_GT(w, 40) << file;
+        TTF_CloseFont(font);
+    }
+    TTF_Quit();
+}
+
+TEST(AssetSounds, EveryListedSoundIsAnOggFileThatDecodes) {
+    engine::Json list = engine::readDataFile(NIMBO_SOUND_LIST);
+    EXPECT_EQ(list.size(), 104u) << "103 effects and the theme";
+    for (const engine::Json& entry : list) {
+        std::string file = entry["file"];
+        SF_INFO info{};
+        SNDFILE* sound = sf_open((WORK / "resources/sounds" / file).c_str(), SFM_READ, &info);
+        ASSERT_NE(sound, nullptr) << file;
+        EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_OGG) << file;
+        EXPECT_GT(info.frames, info.samplerate / 50) << file;
+        if (entry["kind"] == "theme") {
+            EXPECT_GT(info.frames, 8 * info.samplerate) << file;
+        }
+        sf_close(sound);
+    }
+}

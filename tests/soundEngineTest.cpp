@@ -1,0 +1,233 @@
+// The engine's sound system under OpenAL Soft's null backend (the test
+// environment sets ALSOFT_DRIVERS=null), and without any device at all.
+#include "engine/action.h"
+#include "engine/audio.h"
+#include "engine/loop.h"
+#include "engine/sound.h"
+#include "tests/testSupport.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Writes a sine tone of `seconds` as a 16-bit file (WAV, or Ogg Vorbis when ogg is set).
+fs::path writeTone(const std::string& name, double seconds, int channels = 1, bool ogg = false) {
+    fs::path file = testing_support::freshDir("sound-" + name) / (name + (ogg ? ".ogg" : ".wav"));
+    SF_INFO info{};
+    info.samplerate = 22050;
+    info.channels = channels;
+    info.format = ogg ? (SF_FORMAT_OGG | SF_FORMAT_VORBIS) : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(out, nullptr) << sf_strerror(nullptr);
+    std::vector<short> samples(std::size_t(seconds * info.samplerate) * channels);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = short(8000 * std::sin(double(i / channels) * 0.05));
+    sf_writef_short(out, samples.data(), sf_count_t(samples.size() / channels));
+    sf_close(out);
+    return file;
+}
+
+// Runs the sound system for about `seconds` of real time (the null backend
+// plays in real time), stepping it as the frame loop would.
+void playFor(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    auto until = last + std::chrono::duration<double>(seconds);
+    while (Clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        auto now = Clock::now();
+        engine::AudioSystem::instance().update(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+}
+
+// OpenAL Soft reads its drivers once, at the first device opened in the process.
+void startAudio() {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    engine::AudioSystem::instance().start();
+    engine::ActionManager::instance().attach(engine::Loop::instance());
+}
+
+struct AudioStarted : ::testing::Test {
+    void SetUp() override { startAudio(); }
+};
+
+} // namespace
+
+TEST_F(AudioStarted, TheNullBackendGivesADevice) {
+    EXPECT_TRUE(engine::AudioSystem::instance().hasDevice());
+}
+
+TEST_F(AudioStarted, MemorySoundPlaysPausesAndStops) {
+    engine::Sound sound;
+    sound.load(writeTone("memory", 1.0).string());
+    EXPECT_FALSE(sound.isStreamed());
+    EXPECT_NEAR(sound.length(), 1.0, 1e-3);
+    EXPECT_FALSE(sound.isPlaying());
+    sound.play();
+    EXPECT_TRUE(sound.isPlaying());
+    playFor(0.15);
+    double at = sound.position();
+    EXPECT_GT(at, 0.05);
+    sound.pause();
+    EXPECT_TRUE(sound.isPaused());
+    EXPECT_FALSE(sound.isPlaying());
+    double held = sound.position();
+    playFor(0.1);
+    EXPECT_NEAR(sound.position(), held, 1e-3);
+    sound.setPosition(0.5);
+    EXPECT_NEAR(sound.position(), 0.5, 1e-3);
+    sound.play();
+    EXPECT_TRUE(sound.isPlaying());
+    EXPECT_GE(sound.position(), 0.5 - 1e-3);
+    sound.stop();
+    EXPECT_FALSE(sound.isPlaying());
+    EXPECT_EQ(sound.position(), 0);
+    sound.setPosition(5); // clamped to the length
+    EXPECT_NEAR(sound.position(), 1.0, 1e-3);
+}
+
+TEST_F(AudioStarted, SoundEndsByItselfUnlessLooping) {
+    engine::Sound once, looped;
+    once.load(writeTone("once", 0.1).string());
+    looped.load(writeTone("looped", 0.1).string());
+    looped.setLooping(true);
+    EXPECT_TRUE(looped.isLooping());
+    once.play();
+    looped.play();
+    playFor(0.35);
+    EXPECT_FALSE(once.isPlaying());
+    EXPECT_EQ(once.position(), 0);
+    EXPECT_TRUE(looped.isPlaying());
+    EXPECT_LT(looped.position(), 0.1 + 1e-3);
+}
+
+TEST_F(AudioStarted, LoopPointsKeepALoopedSoundInTheirStretch) {
+    for (bool streamed : {false, true}) {
+        engine::Sound sound;
+        sound.load(writeTone(streamed ? "points-stream" : "points", 1.0).string(), streamed);
+        sound.setLooping(true);
+        sound.setLoopPoints(0.2, 0.3);
+        sound.play();
+        playFor(0.6);
+        EXPECT_TRUE(sound.isPlaying()) << streamed;
+        double at = sound.position();
+        EXPECT_GE(at, 0.2 - 0.02) << streamed;
+        EXPECT_LE(at, 0.3 + 0.02) << streamed;
+    }
+}
+
+TEST_F(AudioStarted, SeveralStreamsPlayAtOnce) {
+    engine::Sound music, speech;
+    music.load(writeTone("music", 2.0, 2, true).string(), true);
+    speech.load(writeTone("speech", 2.0).string(), true);
+    EXPECT_TRUE(music.isStreamed());
+    EXPECT_NEAR(music.length(), 2.0, 0.01);
+    music.play();
+    speech.play();
+    playFor(0.6); // longer than the queued buffers: refills must happen
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_TRUE(speech.isPlaying());
+    EXPECT_GT(music.position(), 0.4);
+    EXPECT_GT(speech.position(), 0.4);
+    music.setPosition(1.5);
+    EXPECT_NEAR(music.position(), 1.5, 0.01);
+    playFor(0.8); // past the end of the stream
+    EXPECT_FALSE(music.isPlaying());
+    EXPECT_TRUE(speech.isPlaying());
+    music.play(); // plays again from the start
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_LT(music.position(), 0.1);
+}
+
+TEST_F(AudioStarted, FadesAdvanceWithTheFrameLoopAndMasterVolumeIsTheListenerGain) {
+    engine::Sound sound;
+    sound.load(writeTone("fade", 1.0).string());
+    sound.setVolume(0.8);
+    auto fade = sound.seekVolume(0.2, 0.5);
+    EXPECT_FALSE(fade->isDone());
+    for (int i = 0; i < 15; ++i)
+        engine::Loop::instance().runFrame(); // 0.25 s: half way
+    EXPECT_NEAR(sound.volume(), 0.5, 1e-6);  // the smooth ease passes the middle at the middle
+    for (int i = 0; i < 15; ++i)
+        engine::Loop::instance().runFrame();
+    EXPECT_TRUE(fade->isDone());
+    EXPECT_NEAR(sound.volume(), 0.2, 1e-9);
+    auto down = sound.moveVolume(-0.5, 0, [](double t) { return t; });
+    engine::Loop::instance().runFrame();
+    EXPECT_TRUE(down->isDone());
+    EXPECT_EQ(sound.volume(), 0); // clamped
+    auto replaced = sound.seekVolume(1, 1);
+    auto latest = sound.seekVolume(0.5, 1);
+    EXPECT_TRUE(replaced->isDone());
+    EXPECT_FALSE(latest->isDone());
+
+    engine::AudioSystem::instance().setMasterVolume(0);
+    EXPECT_EQ(engine::AudioSystem::instance().masterVolume(), 0);
+    engine::AudioSystem::instance().setMasterVolume(1);
+    EXPECT_EQ(engine::AudioSystem::instance().masterVolume(), 1);
+}
+
+TEST_F(AudioStarted, AnUnreadableFileThrowsNamingItAndLeavesTheSoundEmpty) {
+    fs::path bad = testing_support::freshDir("sound-bad") / "broken.ogg";
+    {
+        std::FILE* f = std::fopen(bad.c_str(), "w");
+        std::fputs("not a sound", f);
+        std::fclose(f);
+    }
+    engine::Sound sound;
+    for (const fs::path& file : {bad, bad.parent_path() / "missing.ogg"}) {
+        try {
+            sound.load(file.string());
+            ADD_FAILURE() << "no error for " << file;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(sound.isLoaded());
+        sound.play();
+        EXPECT_FALSE(sound.isPlaying());
+        EXPECT_EQ(sound.length(), 0);
+    }
+}
+
+TEST(AudioWithoutDevice, EveryCallWorksOnTheSoundsOwnClock) {
+    engine::AudioSystem& audio = engine::AudioSystem::instance();
+    startAudio();
+    const bool hadDevice = audio.hasDevice();
+    engine::Sound kept;
+    kept.load(writeTone("kept", 1.0).string());
+    audio.shutdown(); // as on a machine with no audio at all
+    EXPECT_FALSE(audio.hasDevice());
+    kept.play();
+    for (int i = 0; i < 30; ++i)
+        audio.update(1.0 / 60);
+    EXPECT_NEAR(kept.position(), 0.5, 1e-6);
+
+    engine::Sound sound;
+    sound.load(writeTone("nodevice", 0.5).string(), true);
+    sound.setLooping(true);
+    sound.setLoopPoints(0.1, 0.3);
+    sound.play();
+    for (int i = 0; i < 24; ++i)
+        audio.update(1.0 / 60); // 0.4 s: 0.3, then 0.1 more from 0.1
+    EXPECT_NEAR(sound.position(), 0.2, 1e-6);
+    sound.pause();
+    audio.update(1.0 / 60);
+    EXPECT_NEAR(sound.position(), 0.2, 1e-6);
+    sound.setLooping(false);
+    sound.play();
+    for (int i = 0; i < 30; ++i)
+        audio.update(1.0 / 60);
+    EXPECT_FALSE(sound.isPlaying());
+    audio.start();
+    EXPECT_EQ(audio.hasDevice(), hadDevice);
+}
