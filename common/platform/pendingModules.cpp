@@ -29,10 +29,7 @@ const bool sPending = [] {
         "common.objects.texture",
         "common.objects.thread",
         "common.objects.tiledMap",
-        "common.objects.touchMgr",
         "common.objects.queue",
-        "common.platform.fakeTouch",
-        "common.platform.androidDevice",
     };
     for (const char* name : names) nimbo::registerPendingModule(name);
     return true;
