@@ -287,3 +287,21 @@ TEST_F(NavMgrTest, ReportsBeforeEveryScreenChangeWhenAskedFor) {
     EXPECT_EQ(log.lines().back(), std::string(64, '-'));
     EXPECT_TRUE(log.contains("layer\t")); // the engine's objects by kind
 }
+
+TEST_F(NavMgrTest, LoadsDoNotNest) {
+    std::shared_ptr<BaseObject> before, after;
+    std::shared_ptr<NavState> inner;
+    registerScript("scenes/test/navInner",
+                   [](Sandbox& sandbox, const ScriptArgs&) { newProp(sandbox.getContext()); });
+    registerScript("scenes/test/navOuter", [&](Sandbox& sandbox, const ScriptArgs&) {
+        auto context = sandbox.getContext();
+        before = newProp(context);
+        inner = navMgr.load(context, "scene", "scenes/test/navInner");
+        after = newProp(context);
+    });
+    auto outer = navMgr.load(context, "scene", "scenes/test/navOuter");
+    EXPECT_EQ(navMgr.navStateOf(*before), outer);
+    EXPECT_EQ(navMgr.navStateOf(*inner), outer); // made while the outer one loaded
+    EXPECT_EQ(navMgr.registeredWith(*inner).size(), 1u);
+    EXPECT_EQ(navMgr.navStateOf(*after), nullptr); // after the inner load: with none
+}
