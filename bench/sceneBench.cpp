@@ -1,13 +1,7 @@
 // One frame of 1,000 sprite props drawn through the scene graph, beside the
 // same quads drawn straight through SDL_RenderGeometry (the floor benchmark's
-// quads). Goal: the scene graph within 1.1 times the straight draw. And the
-// routing of one touch through 1,000 props.
-#include "common/libs/safe.h"
-#include "common/objects/contextMgr.h"
-#include "common/objects/layer.h"
-#include "common/objects/navState.h"
-#include "common/objects/prop.h"
-#include "common/objects/touchRouting.h"
+// quads). Goal: the scene graph within 1.1 times the straight draw. (Routing
+// one touch through 1,000 props is measured in touchBench.cpp.)
 #include "engine/layer.h"
 #include "engine/renderTable.h"
 #include "engine/texture.h"
@@ -118,42 +112,3 @@ static void BM_SceneGraphOverStraight(benchmark::State& state) {
     state.counters["ratio"] = double(scene.count()) / double(std::max<long>(1, straight.count()));
 }
 BENCHMARK(BM_SceneGraphOverStraight)->Arg(1000)->Unit(benchmark::kMicrosecond);
-
-// One touch (down and up) routed through a screen of 1,000 props that all
-// listen for touches, on a spot none of them covers, so every prop is visited
-// and hit-tested.
-static void BM_RouteTouchThrough1000Props(benchmark::State& state) {
-    using namespace nimbo;
-    contextMgr.reset();
-    resetLoadedModules();
-    for (const char* module :
-         {"common.objects.thread", "common.objects.state", "common.objects.fsm",
-          "common.objects.stack", "common.objects.queue", "common.objects.sandbox",
-          "common.objects.transform", "common.objects.prop", "common.objects.layer",
-          "common.objects.camera", "common.objects.navState"})
-        safe::require(module);
-    auto context = contextMgr.newContext();
-    auto nav = newNavState(context);
-    auto layer = newLayer(context);
-    nav->pushLayer(layer);
-    for (int i = 0; i < int(state.range(0)); ++i) {
-        auto prop = newProp(context);
-        prop->setSize(32, 32);
-        prop->setLoc(-480 + 16 + (i * 37) % 400, -320 + 16 + (i * 53) % 608);
-        prop->setPriority(i % 7);
-        prop->setLayer(layer);
-        prop->onTouchDown = [](double, double, int) {};
-    }
-    TouchRouter router;
-    TouchWalk walk;
-    walk.current = nav;
-    walk.registeredWith = [](const BaseObject&) { return std::vector<ObjectPtr>{}; };
-    for (auto _ : state) {
-        router.route({engine::TouchPhase::Down, 0, 900, 320, 1}, walk);
-        router.route({engine::TouchPhase::Up, 0, 900, 320, 1}, walk);
-    }
-    if (router.capturer(0)) state.SkipWithError("a prop took the touch");
-    context->destroyObjects();
-    contextMgr.reset();
-}
-BENCHMARK(BM_RouteTouchThrough1000Props)->Arg(1000)->Unit(benchmark::kMicrosecond);
