@@ -89,4 +89,12 @@ private:
     std::unordered_set<const BaseObject*> mVisited;
 };
 
+// The router of the run, which navMgr's screen is routed through.
+TouchRouter& touchRouter();
+
+// Ties touch routing to navMgr: its init subscribes the router to touchMgr's
+// EVENT_TOUCH (and, on Android builds, the current screen's back-button
+// operation to androidMgr), and unregistering an object drops its captures.
+void installTouchRouting();
+
 } // namespace nimbo
