@@ -1,0 +1,94 @@
+// A headless run that replays an input file on the touch test screen gives
+// the same log every time. The run is the game's own host (options, start-up,
+// frame loop) with a main script that shows scenes/test/touchTest.
+#include "common/libs/log.h"
+#include "common/libs/safe.h"
+#include "common/objects/contextMgr.h"
+#include "common/objects/navMgr.h"
+#include "common/platform/host.h"
+#include "engine/loop.h"
+#include "tests/testSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs this test binary's child test below in the folder, with the input file.
+testing_support::RunResult replay(const std::filesystem::path& dir) {
+    std::string command = "cd '" + dir.string() + "' && NIMBO_REPLAY=1 SDL_VIDEODRIVER=dummy " +
+                          "SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null timeout 60 " +
+                          std::filesystem::read_symlink("/proc/self/exe").string() +
+                          " --gtest_filter=TouchReplayRun.DISABLED_Run" +
+                          " --gtest_also_run_disabled_tests 2>&1";
+    testing_support::RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+    result.status = pclose(pipe);
+    return result;
+}
+
+// The game's log lines of a run: gtest's own lines and timings left out.
+std::vector<std::string> gameLines(const testing_support::RunResult& run) {
+    std::vector<std::string> lines;
+    for (const std::string& line : run.lines())
+        if (line.rfind("[", 0) != 0 && line.rfind("Running main", 0) != 0 &&
+            line.rfind("Note:", 0) != 0 && line.find("ALSA") == std::string::npos &&
+            line.rfind("AL lib", 0) != 0)
+            lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+// The child: the game's host with --headless and --input, showing the test screen.
+TEST(TouchReplayRun, DISABLED_Run) {
+    if (!std::getenv("NIMBO_REPLAY")) GTEST_SKIP();
+    nimbo::registerModule("main", [] {
+        nimbo::navMgr.start([] {
+            auto context = nimbo::contextMgr.newContext();
+            auto scene = nimbo::navMgr.load(context, "scene", "scenes/test/touchTest");
+            std::any event = nimbo::navMgr.goTo(scene);
+            auto done = std::any_cast<std::optional<int>>(&event);
+            nimbo::print("touch test:", "ended with event", done && *done ? **done : 0,
+                         "in frame", int(engine::Loop::instance().frame()));
+            engine::Loop::instance().quit();
+        });
+    });
+    const char* argv[] = {"nimbo-quiz",     "--headless",        "--frames", "120", "--input",
+                          "touches.json", "--screenshot-at", "3:shot.png"};
+    EXPECT_EQ(nimbo::runHost(8, argv), 0);
+}
+
+TEST(TouchReplay, PressAndReleaseOnTheTestScreenLogTheSameTwice) {
+    auto dir = testing_support::makeWorkDir("touchReplay");
+    // The square spans window x 380 to 580 and y 220 to 420; the band y 290 to 350.
+    std::ofstream(dir / "touches.json") << R"([
+        {"frame": 5, "touch": "down", "x": 480, "y": 320},
+        {"frame": 6, "touch": "move", "x": 490, "y": 330},
+        {"frame": 7, "touch": "down", "x": 900, "y": 600, "finger": 1},
+        {"frame": 8, "touch": "up", "x": 900, "y": 600, "finger": 1},
+        {"frame": 9, "touch": "up", "x": 495, "y": 335},
+        {"frame": 30, "touch": "down", "x": 480, "y": 320}
+    ])";
+    auto first = replay(dir), second = replay(dir);
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(second.status, 0) << second.output;
+    auto lines = gameLines(first);
+    EXPECT_EQ(lines, gameLines(second));
+    std::vector<std::string> touches;
+    for (const std::string& line : lines)
+        if (line.rfind("touch test:", 0) == 0) touches.push_back(line);
+    // The band shares, so the square below it captures too; finger 1 misses both.
+    const std::vector<std::string> expect = {
+        "touch test:\tband\tdown\t0\t480\t320",   "touch test:\tsquare\tdown\t0\t480\t320",
+        "touch test:\tsquare\tmove\t0\t490\t330", "touch test:\tband\tmove\t0\t490\t330",
+        "touch test:\tsquare\tup\t0\t495\t335",   "touch test:\tband\tup\t0\t495\t335",
+        "touch test:\tended with event\t1\tin frame\t9", // the screen ended: nothing after it
+    };
+    EXPECT_EQ(touches, expect) << first.output;
+}
