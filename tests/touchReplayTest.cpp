@@ -9,6 +9,7 @@
 #include "engine/loop.h"
 #include "tests/testSupport.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -32,14 +33,19 @@ testing_support::RunResult replay(const std::filesystem::path& dir) {
     return result;
 }
 
-// The game's log lines of a run: gtest's own lines and timings left out.
+// Whether a line is the game's: gtest's lines (with timings), the audio
+// libraries' complaints and the sanitizers' notes (with process ids) are not.
+bool isGameLine(const std::string& line) {
+    for (const char* prefix : {"[", "Running main", "Note:", "AL lib"})
+        if (line.rfind(prefix, 0) == 0) return false;
+    bool sanitizer = line.size() > 2 && line[0] == '=' && line[1] == '=' && std::isdigit(line[2]);
+    return !sanitizer && line.find("ALSA") == std::string::npos;
+}
+
 std::vector<std::string> gameLines(const testing_support::RunResult& run) {
     std::vector<std::string> lines;
     for (const std::string& line : run.lines())
-        if (line.rfind("[", 0) != 0 && line.rfind("Running main", 0) != 0 &&
-            line.rfind("Note:", 0) != 0 && line.find("ALSA") == std::string::npos &&
-            line.rfind("AL lib", 0) != 0)
-            lines.push_back(line);
+        if (isGameLine(line)) lines.push_back(line);
     return lines;
 }
 
