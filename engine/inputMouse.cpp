@@ -10,10 +10,14 @@ namespace {
 
 unsigned buttonBit(Uint8 button) {
     switch (button) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    case SDL_BUTTON_RIGHT: return 4;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    case SDL_BUTTON_RIGHT:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -48,12 +52,17 @@ void MouseTouchSensor::handleEvent(const SDL_Event& event) {
         mY = event.motion.y;
         if (mArmed) report({TouchPhase::Move, 0, mX, mY, 1});
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-bool MouseTouchSensor::down() const { return mDownFrame == Loop::instance().frame(); }
+bool MouseTouchSensor::down() const {
+    return mDownFrame == Loop::instance().frame();
+}
 
-bool MouseTouchSensor::up() const { return mUpFrame == Loop::instance().frame(); }
+bool MouseTouchSensor::up() const {
+    return mUpFrame == Loop::instance().frame();
+}
 
 } // namespace engine

@@ -6,9 +6,12 @@ namespace engine {
 
 const char* touchPhaseName(TouchPhase phase) {
     switch (phase) {
-    case TouchPhase::Down: return "down";
-    case TouchPhase::Move: return "move";
-    case TouchPhase::Up: return "up";
+    case TouchPhase::Down:
+        return "down";
+    case TouchPhase::Move:
+        return "move";
+    case TouchPhase::Up:
+        return "up";
     }
     return "?";
 }
@@ -33,7 +36,8 @@ void TouchSensor::handleEvent(const SDL_Event& event) {
         if (event.motion.which == SDL_TOUCH_MOUSEID || !mHeld) return;
         report({TouchPhase::Move, 0, double(event.motion.x), double(event.motion.y), 1});
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -18,14 +18,14 @@ const char* touchPhaseName(TouchPhase phase);
 
 struct TouchEvent {
     TouchPhase phase = TouchPhase::Down;
-    int index = 0;    // 0 for the first finger, counting up
-    double x = 0;     // window pixels, origin top-left, y down
+    int index = 0; // 0 for the first finger, counting up
+    double x = 0;  // window pixels, origin top-left, y down
     double y = 0;
     int tapCount = 1;
 };
 
 class TouchSensor {
-public:
+  public:
     using Callback = std::function<void(const TouchEvent&)>;
 
     virtual ~TouchSensor() = default;
@@ -41,7 +41,7 @@ public:
     // finger 0 (mouse events synthesised from real touches are skipped).
     virtual void handleEvent(const SDL_Event& event);
 
-private:
+  private:
     Callback mCallback;
     bool mHeld = false;
 };

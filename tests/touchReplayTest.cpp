@@ -28,7 +28,8 @@ testing_support::RunResult replay(const std::filesystem::path& dir) {
     if (!pipe) return result;
     char buffer[4096];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, n);
     result.status = pclose(pipe);
     return result;
 }
@@ -60,13 +61,13 @@ TEST(TouchReplayRun, DISABLED_Run) {
             auto scene = nimbo::navMgr.load(context, "scene", "scenes/test/touchTest");
             std::any event = nimbo::navMgr.goTo(scene);
             auto done = std::any_cast<std::optional<int>>(&event);
-            nimbo::print("touch test:", "ended with event", done && *done ? **done : 0,
-                         "in frame", int(engine::Loop::instance().frame()));
+            nimbo::print("touch test:", "ended with event", done && *done ? **done : 0, "in frame",
+                         int(engine::Loop::instance().frame()));
             engine::Loop::instance().quit();
         });
     });
-    const char* argv[] = {"nimbo-quiz",     "--headless",        "--frames", "120", "--input",
-                          "touches.json", "--screenshot-at", "3:shot.png"};
+    const char* argv[] = {"nimbo-quiz", "--headless",   "--frames",        "120",
+                          "--input",    "touches.json", "--screenshot-at", "3:shot.png"};
     EXPECT_EQ(nimbo::runHost(8, argv), 0);
 }
 
@@ -91,9 +92,9 @@ TEST(TouchReplay, PressAndReleaseOnTheTestScreenLogTheSameTwice) {
         if (line.rfind("touch test:", 0) == 0) touches.push_back(line);
     // The band shares, so the square below it captures too; finger 1 misses both.
     const std::vector<std::string> expect = {
-        "touch test:\tband\tdown\t0\t480\t320",   "touch test:\tsquare\tdown\t0\t480\t320",
-        "touch test:\tsquare\tmove\t0\t490\t330", "touch test:\tband\tmove\t0\t490\t330",
-        "touch test:\tsquare\tup\t0\t495\t335",   "touch test:\tband\tup\t0\t495\t335",
+        "touch test:\tband\tdown\t0\t480\t320",          "touch test:\tsquare\tdown\t0\t480\t320",
+        "touch test:\tsquare\tmove\t0\t490\t330",        "touch test:\tband\tmove\t0\t490\t330",
+        "touch test:\tsquare\tup\t0\t495\t335",          "touch test:\tband\tup\t0\t495\t335",
         "touch test:\tended with event\t1\tin frame\t9", // the screen ended: nothing after it
     };
     EXPECT_EQ(touches, expect) << first.output;

@@ -1,10 +1,10 @@
 // Touch routing through real layers and props: layer order, priority, a
 // prop on no layer, a hidden prop reached through its screen, a camera.
-#include "common/objects/touchRouting.h"
 #include "common/objects/androidMgr.h"
 #include "common/objects/navMgr.h"
 #include "common/objects/sandbox.h"
 #include "common/objects/touchMgr.h"
+#include "common/objects/touchRouting.h"
 #include "common/platform/environment.h"
 #include "engine/input.h"
 #include "tests/displayObjectsFixture.h"
@@ -18,7 +18,7 @@ namespace {
 
 // A screen: a nav state with layers and the objects its script made.
 class TestScreen : public nimbo::BaseObject, public nimbo::HasLayers {
-public:
+  public:
     TestScreen() {
         getClassName.override([](const auto&) { return std::string("nav state"); });
     }
@@ -28,7 +28,7 @@ public:
 };
 
 class TouchRoutingScene : public testing_support::DisplayObjectsTest {
-protected:
+  protected:
     std::shared_ptr<nimbo::Prop> prop(const std::string& name, std::shared_ptr<nimbo::Layer> layer,
                                       double x, double y, int priority) {
         auto p = nimbo::newProp(context);
@@ -94,7 +94,7 @@ namespace {
 
 // navMgr with touch routing attached, as start-up leaves it.
 class TouchRoutingNav : public testing_support::DisplayObjectsTest {
-protected:
+  protected:
     void SetUp() override {
         DisplayObjectsTest::SetUp();
         for (const char* module :
@@ -166,11 +166,12 @@ TEST_F(TouchRoutingNav, TheAndroidBackButtonReachesTheCurrentScreen) {
     nimbo::safe::require("common.platform.androidDevice");
     nimbo::navMgr.init(*context); // as start-up does after the bridge is in place
     int clicks = 0;
-    nimbo::registerScript("scenes/test/touchBack", [](nimbo::Sandbox&, const nimbo::ScriptArgs&) {});
+    nimbo::registerScript("scenes/test/touchBack",
+                          [](nimbo::Sandbox&, const nimbo::ScriptArgs&) {});
     auto nav = nimbo::navMgr.load(context, "scene", "scenes/test/touchBack");
     nav->onBackButtonClick = [&](nimbo::NavState&) { ++clicks; };
     engine::Input::instance().lifecycle().backPressed(); // no current screen yet: ignored
-    nimbo::navMgr.goTo(nav);                            // outside a coroutine: at once
+    nimbo::navMgr.goTo(nav);                             // outside a coroutine: at once
     engine::Input::instance().lifecycle().backPressed();
     EXPECT_EQ(clicks, 1);
     nimbo::resetPlatform();

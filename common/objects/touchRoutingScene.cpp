@@ -17,7 +17,7 @@ namespace {
 
 // The screen of navMgr, its layers and props read through the scene graph.
 class WalkScene : public TouchScene {
-public:
+  public:
     explicit WalkScene(const TouchWalk& walk) : mWalk(walk) {}
 
     std::vector<ObjectPtr> roots() override {
@@ -39,7 +39,8 @@ public:
             if (auto cam = layer->getCamera()) camera = cam->getLoc();
             engine::Rect rect{screen[0] + camera.x, screen[1] + camera.y, screen[2] + camera.x,
                               screen[3] + camera.y};
-            for (const std::shared_ptr<Prop>& prop : layer->propsInRect(rect)) props.push_back(prop);
+            for (const std::shared_ptr<Prop>& prop : layer->propsInRect(rect))
+                props.push_back(prop);
         }
         return props;
     }
@@ -57,7 +58,7 @@ public:
         return prop->inside(world.x, world.y, prop->getHitPadding().value_or(0));
     }
 
-private:
+  private:
     const TouchWalk& mWalk;
 };
 
@@ -75,7 +76,7 @@ void attach(NavMgr& nav) {
     static TouchMgr::Listener sTouch;
     touchMgr.removeListener(sTouch);
     sTouch = touchMgr.addListener(TouchMgr::EVENT_TOUCH, [&nav](engine::TouchPhase phase, int index,
-                                                               double x, double y, int taps) {
+                                                                double x, double y, int taps) {
         touchRouter().route({phase, index, x, y, taps}, walkOf(nav));
     });
     static EventPublisher<bool>::Listener sBack;

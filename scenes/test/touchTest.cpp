@@ -14,8 +14,8 @@ namespace {
 
 constexpr int EVENT_DONE = 1;
 
-std::shared_ptr<Prop> makeBox(Context& context, const std::shared_ptr<Layer>& layer,
-                              double width, double height, engine::Color color) {
+std::shared_ptr<Prop> makeBox(Context& context, const std::shared_ptr<Layer>& layer, double width,
+                              double height, engine::Color color) {
     auto deck = std::make_shared<engine::DrawDeck>();
     engine::Rect rect{-width / 2, -height / 2, width / 2, height / 2};
     deck->setRect(rect);
