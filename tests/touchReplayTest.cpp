@@ -16,13 +16,14 @@
 
 namespace {
 
-// Runs this test binary's child test below in the folder, with the input file.
-testing_support::RunResult replay(const std::filesystem::path& dir) {
-    std::string command = "cd '" + dir.string() + "' && NIMBO_REPLAY=1 SDL_VIDEODRIVER=dummy " +
-                          "SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null timeout 60 " +
-                          std::filesystem::read_symlink("/proc/self/exe").string() +
-                          " --gtest_filter=TouchReplayRun.DISABLED_Run" +
-                          " --gtest_also_run_disabled_tests 2>&1";
+// Runs this test binary's child test below in the folder, with the input file
+// and the platform ("osx", or "iphone" with a display without retina).
+testing_support::RunResult replay(const std::filesystem::path& dir, const std::string& platform) {
+    std::string command =
+        "cd '" + dir.string() + "' && NIMBO_REPLAY=" + platform + " SDL_VIDEODRIVER=dummy " +
+        "SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null timeout 60 " +
+        std::filesystem::read_symlink("/proc/self/exe").string() +
+        " --gtest_filter=TouchReplayRun.DISABLED_Run" + " --gtest_also_run_disabled_tests 2>&1";
     testing_support::RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -54,7 +55,8 @@ std::vector<std::string> gameLines(const testing_support::RunResult& run) {
 
 // The child: the game's host with --headless and --input, showing the test screen.
 TEST(TouchReplayRun, DISABLED_Run) {
-    if (!std::getenv("NIMBO_REPLAY")) GTEST_SKIP();
+    const char* platform = std::getenv("NIMBO_REPLAY");
+    if (!platform) GTEST_SKIP();
     nimbo::registerModule("main", [] {
         nimbo::navMgr.start([] {
             auto context = nimbo::contextMgr.newContext();
@@ -66,9 +68,18 @@ TEST(TouchReplayRun, DISABLED_Run) {
             engine::Loop::instance().quit();
         });
     });
-    const char* argv[] = {"nimbo-quiz", "--headless",   "--frames",        "120",
-                          "--input",    "touches.json", "--screenshot-at", "3:shot.png"};
-    EXPECT_EQ(nimbo::runHost(8, argv), 0);
+    const char* argv[] = {"nimbo-quiz",      "--headless", "--frames", "120",      "--input",
+                          "touches.json",    "--platform", platform,   "--retina", "0",
+                          "--screenshot-at", "3:shot.png"};
+    EXPECT_EQ(nimbo::runHost(12, argv), 0);
+}
+
+// The touch test screen's log lines of a replay.
+std::vector<std::string> touchLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> touches;
+    for (const std::string& line : lines)
+        if (line.rfind("touch test:", 0) == 0) touches.push_back(line);
+    return touches;
 }
 
 TEST(TouchReplay, PressAndReleaseOnTheTestScreenLogTheSameTwice) {
@@ -82,14 +93,11 @@ TEST(TouchReplay, PressAndReleaseOnTheTestScreenLogTheSameTwice) {
         {"frame": 9, "touch": "up", "x": 495, "y": 335},
         {"frame": 30, "touch": "down", "x": 480, "y": 320}
     ])";
-    auto first = replay(dir), second = replay(dir);
+    auto first = replay(dir, "osx"), second = replay(dir, "osx");
     ASSERT_EQ(first.status, 0) << first.output;
     ASSERT_EQ(second.status, 0) << second.output;
     auto lines = gameLines(first);
     EXPECT_EQ(lines, gameLines(second));
-    std::vector<std::string> touches;
-    for (const std::string& line : lines)
-        if (line.rfind("touch test:", 0) == 0) touches.push_back(line);
     // The band shares, so the square below it captures too; finger 1 misses both.
     const std::vector<std::string> expect = {
         "touch test:\tband\tdown\t0\t480\t320",          "touch test:\tsquare\tdown\t0\t480\t320",
@@ -97,5 +105,23 @@ TEST(TouchReplay, PressAndReleaseOnTheTestScreenLogTheSameTwice) {
         "touch test:\tsquare\tup\t0\t495\t335",          "touch test:\tband\tup\t0\t495\t335",
         "touch test:\tended with event\t1\tin frame\t9", // the screen ended: nothing after it
     };
-    EXPECT_EQ(touches, expect) << first.output;
+    EXPECT_EQ(touchLines(lines), expect) << first.output;
+}
+
+TEST(TouchReplay, AnIPhoneWithoutRetinaDoublesTheTouchesThatReachTheScreen) {
+    auto dir = testing_support::makeWorkDir("touchReplayIphone");
+    // A 480 x 320 window: (240, 200) reaches handlers as (480, 400), which the
+    // layer converts back to world (0, -80), on the square.
+    std::ofstream(dir / "touches.json") << R"([
+        {"frame": 5, "touch": "down", "x": 240, "y": 200},
+        {"frame": 6, "touch": "up", "x": 240, "y": 200}
+    ])";
+    auto run = replay(dir, "iphone");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> expect = {
+        "touch test:\tsquare\tdown\t0\t480\t400",
+        "touch test:\tsquare\tup\t0\t480\t400",
+        "touch test:\tended with event\t1\tin frame\t6",
+    };
+    EXPECT_EQ(touchLines(gameLines(run)), expect) << run.output;
 }
