@@ -30,7 +30,7 @@ void MouseTouchSensor::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: {
         const SDL_MouseButtonEvent& b = event.button;
         unsigned bit = buttonBit(b.button);
-        if (b.which == SDL_TOUCH_MOUSEID || bit == 0) return;
+        if (bit == 0) return;
         mX = b.x;
         mY = b.y;
         if (event.type == SDL_MOUSEBUTTONDOWN) {
@@ -47,7 +47,6 @@ void MouseTouchSensor::handleEvent(const SDL_Event& event) {
         break;
     }
     case SDL_MOUSEMOTION:
-        if (event.motion.which == SDL_TOUCH_MOUSEID) return;
         mX = event.motion.x;
         mY = event.motion.y;
         if (mArmed) report({TouchPhase::Move, 0, mX, mY, 1});

@@ -25,7 +25,7 @@ void TouchSensor::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const SDL_MouseButtonEvent& b = event.button;
-        if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return;
+        if (b.button != SDL_BUTTON_LEFT) return;
         bool down = event.type == SDL_MOUSEBUTTONDOWN;
         if (down == mHeld) return;
         mHeld = down;
@@ -33,7 +33,7 @@ void TouchSensor::handleEvent(const SDL_Event& event) {
         break;
     }
     case SDL_MOUSEMOTION:
-        if (event.motion.which == SDL_TOUCH_MOUSEID || !mHeld) return;
+        if (!mHeld) return;
         report({TouchPhase::Move, 0, double(event.motion.x), double(event.motion.y), 1});
         break;
     default:

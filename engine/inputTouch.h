@@ -38,7 +38,8 @@ class TouchSensor {
     void report(const TouchEvent& event);
 
     // Reads an SDL event. The device's sensor takes the mouse's left button as
-    // finger 0 (mouse events synthesised from real touches are skipped).
+    // finger 0 (a touch screen's first finger arrives the same way, as SDL
+    // turns it into the left button).
     virtual void handleEvent(const SDL_Event& event);
 
   private:
