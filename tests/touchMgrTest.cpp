@@ -1,7 +1,7 @@
 // touchMgr's gates and scaling, and the Android event bridge.
+#include "common/objects/touchMgr.h"
 #include "common/libs/safe.h"
 #include "common/objects/androidMgr.h"
-#include "common/objects/touchMgr.h"
 #include "common/platform/environment.h"
 #include "engine/coroutine.h"
 #include "engine/device.h"
@@ -22,9 +22,9 @@ struct Published {
     Published() {
         listener = touchMgr.addListener(
             nimbo::TouchMgr::EVENT_TOUCH, [this](TouchPhase p, int i, double x, double y, int t) {
-                events.push_back(std::string(engine::touchPhaseName(p)) + " " +
-                                 std::to_string(i) + " " + std::to_string(int(x)) + "," +
-                                 std::to_string(int(y)) + " " + std::to_string(t));
+                events.push_back(std::string(engine::touchPhaseName(p)) + " " + std::to_string(i) +
+                                 " " + std::to_string(int(x)) + "," + std::to_string(int(y)) + " " +
+                                 std::to_string(t));
             });
     }
     ~Published() {
@@ -84,8 +84,8 @@ TEST(AndroidDevice, BridgesBackKeyLifeCycleAndWaitsForTheReturnFromALink) {
     nimbo::safe::require("common.platform.androidDevice");
     ASSERT_TRUE(nimbo::androidMgr);
     std::vector<std::string> got;
-    for (int id : {nimbo::AndroidMgr::EVENT_BACK_BUTTON_PRESSED, nimbo::AndroidMgr::EVENT_END_SESSION,
-                   nimbo::AndroidMgr::EVENT_START_SESSION})
+    for (int id : {nimbo::AndroidMgr::EVENT_BACK_BUTTON_PRESSED,
+                   nimbo::AndroidMgr::EVENT_END_SESSION, nimbo::AndroidMgr::EVENT_START_SESSION})
         nimbo::androidMgr->addListener(id, [&got, id](bool resumed) {
             got.push_back(std::to_string(id) + (resumed ? " resumed" : ""));
         });
@@ -105,7 +105,8 @@ TEST(AndroidDevice, BridgesBackKeyLifeCycleAndWaitsForTheReturnFromALink) {
     });
     coroutine->resume();
     EXPECT_TRUE(log.contains("open link http://example.test/"));
-    for (int frame = 0; frame < 3; ++frame) coroutine->resume();
+    for (int frame = 0; frame < 3; ++frame)
+        coroutine->resume();
     EXPECT_FALSE(returned); // suspended while the user is in the other app
     input.deliverDue(0);    // the app leaves and comes back
     coroutine->resume();

@@ -1,8 +1,8 @@
 // Touch routing: which objects a touch reaches, in which order, through the
 // gates of touchMgr. The screen is a stand-in with named objects, their
 // layers' props and the objects registered with a nav state.
-#include "common/objects/touchMgr.h"
 #include "common/objects/touchRouting.h"
+#include "common/objects/touchMgr.h"
 #include "tests/testSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ struct Area {
 };
 
 class Screen : public nimbo::TouchScene {
-public:
+  public:
     std::vector<ObjectPtr> rootList;
     std::map<const nimbo::BaseObject*, std::vector<ObjectPtr>> props;      // in visiting order
     std::map<const nimbo::BaseObject*, std::vector<ObjectPtr>> registered; // of nav states
@@ -46,15 +46,16 @@ struct World {
     nimbo::EventPublisher<TouchPhase, int, double, double, int>::Listener listener;
 
     World() {
-        listener = touchMgr.addListener(
-            nimbo::TouchMgr::EVENT_TOUCH, [this](TouchPhase p, int i, double x, double y, int t) {
-                router.route({p, i, x, y, t}, screen);
-            });
+        listener = touchMgr.addListener(nimbo::TouchMgr::EVENT_TOUCH,
+                                        [this](TouchPhase p, int i, double x, double y, int t) {
+                                            router.route({p, i, x, y, t}, screen);
+                                        });
     }
     ~World() {
         touchMgr.removeListener(listener);
         touchMgr.reset();
-        for (auto& [name, o] : objects) o->destroy();
+        for (auto& [name, o] : objects)
+            o->destroy();
     }
 
     void note(const std::string& name, const char* phase, int index) {
@@ -103,12 +104,24 @@ struct Step {
 void run(const std::vector<Step>& steps) {
     for (const Step& s : steps) {
         switch (s.op) {
-        case 'd': touchMgr.simulateEvent(TouchPhase::Down, s.index, s.x, s.y, 1); break;
-        case 'v': touchMgr.simulateEvent(TouchPhase::Move, s.index, s.x, s.y, 1); break;
-        case 'u': touchMgr.simulateEvent(TouchPhase::Up, s.index, s.x, s.y, 1); break;
-        case 'E': touchMgr.setEnabled(false); break;
-        case 'e': touchMgr.setEnabled(true); break;
-        case 'M': touchMgr.setMultiEnabled(false); break;
+        case 'd':
+            touchMgr.simulateEvent(TouchPhase::Down, s.index, s.x, s.y, 1);
+            break;
+        case 'v':
+            touchMgr.simulateEvent(TouchPhase::Move, s.index, s.x, s.y, 1);
+            break;
+        case 'u':
+            touchMgr.simulateEvent(TouchPhase::Up, s.index, s.x, s.y, 1);
+            break;
+        case 'E':
+            touchMgr.setEnabled(false);
+            break;
+        case 'e':
+            touchMgr.setEnabled(true);
+            break;
+        case 'M':
+            touchMgr.setMultiEnabled(false);
+            break;
         }
     }
 }
@@ -121,7 +134,8 @@ ObjectPtr screenWith(World& w, std::vector<ObjectPtr> layerProps,
                      std::vector<ObjectPtr> registered = {}) {
     ObjectPtr scene = w.navState("scene", false);
     w.screen.props[scene.get()] = layerProps;
-    for (const ObjectPtr& p : layerProps) registered.push_back(p);
+    for (const ObjectPtr& p : layerProps)
+        registered.push_back(p);
     w.screen.registered[scene.get()] = registered;
     w.screen.rootList.push_back(scene);
     return scene;
@@ -247,7 +261,8 @@ TEST(TouchRouting, RoutingMatrix) {
          [](World& w) {
              ObjectPtr newer = w.hooked("newer"), older = w.hooked("older");
              ObjectPtr back = w.hooked("back");
-             for (const ObjectPtr& o : {newer, older, back}) o->setShareTouch(true);
+             for (const ObjectPtr& o : {newer, older, back})
+                 o->setShareTouch(true);
              ObjectPtr prop = w.hooked("prop");
              prop->setShareTouch(true);
              w.screen.rootList = {newer, older};
