@@ -6,11 +6,11 @@
 namespace {
 const bool sPending = [] {
     const char* const names[] = {
-        "common.objects.anim",        "common.objects.button",
+        "common.objects.button",
         "common.objects.box2d",       "common.objects.circle",
-        "common.objects.font",        "common.objects.pageControl",
+        "common.objects.pageControl",
         "common.objects.rect",        "common.objects.textbox",
-        "common.objects.texture",     "common.objects.tiledMap",
+        "common.objects.tiledMap",
         "common.objects.touchMgr",    "common.platform.androidDevice",
     };
     for (const char* name : names) nimbo::registerPendingModule(name);
