@@ -6,10 +6,8 @@
 namespace {
 const bool sPending = [] {
     const char* const names[] = {
-        "common.objects.button",
-        "common.objects.box2d",       "common.objects.circle",
+        "common.objects.box2d",
         "common.objects.pageControl",
-        "common.objects.rect",        "common.objects.textbox",
         "common.objects.tiledMap",
         "common.objects.touchMgr",    "common.platform.androidDevice",
     };
