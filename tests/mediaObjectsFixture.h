@@ -1,5 +1,6 @@
 #pragma once
 // The display objects plus the text, image, animation and shape objects.
+#include "common/platform/environment.h"
 #include "tests/displayObjectsFixture.h"
 
 #include <string>
@@ -10,6 +11,10 @@ class MediaObjectsTest : public DisplayObjectsTest {
   protected:
     void SetUp() override {
         DisplayObjectsTest::SetUp();
+        // The 960 x 640 world on a 960 x 640 window: window (0, 0) is world (-480, 320).
+        nimbo::viewport = std::make_shared<engine::Viewport>();
+        nimbo::viewport->setSize(0, 0, 960, 640);
+        nimbo::viewport->setScale(960, 640);
         for (const char* module :
              {"common.objects.texture", "common.objects.font", "common.objects.anim",
               "common.objects.textbox", "common.objects.button", "common.objects.rect",
