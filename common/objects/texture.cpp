@@ -48,6 +48,7 @@ void Texture::forceIntoVRAM() {
 }
 
 std::shared_ptr<Texture> loadTexture(Context& context, const std::string& file) {
+    util::affirmFile(file); // before a texture is made (and forced) for nothing
     return context.loadCached<Texture>(file, "texture", file, [&] {
         auto texture = newTexture(context); // forced here when the flow asks for it
         texture->load(file);
