@@ -1,6 +1,6 @@
 // One frame of 200 animated props, each playing a different frame range of
 // one exported animation (players stepped, then every prop drawn), beside the
-// floor: the same 200 quads drawn straight through SDL_RenderGeometry.
+// floor: BM_FloorQuadsFrame/200, the same quads drawn straight through SDL_RenderGeometry.
 // Measured here: about 1.15 times the floor with upright pieces; about 5
 // times with half the pieces turned in the atlas.
 #include "common/libs/flash.h"
@@ -13,8 +13,6 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <vector>
-
-std::vector<SDL_Vertex> floorQuads(int n, std::vector<int>& indices); // floorBench.cpp
 
 namespace {
 
@@ -104,22 +102,3 @@ static void BM_AnimatedPropsFrame(benchmark::State& state) {
 // Second argument 1: half the pieces turned in the atlas (drawn as triangle
 // fans, which SDL's software renderer rasterizes instead of copying).
 BENCHMARK(BM_AnimatedPropsFrame)->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMicrosecond);
-
-// The floor beside it: 200 quads of the same size in one straight geometry call.
-static void BM_AnimatedPropsFloor(benchmark::State& state) {
-    Target target;
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(image, nullptr, 0xff3080ff);
-    auto texture = engine::Texture::fromSurface(image, "floor");
-    SDL_Texture* sdl = texture->on(target.renderer);
-    std::vector<int> indices;
-    std::vector<SDL_Vertex> vertices = floorQuads(int(state.range(0)), indices);
-    for (auto _ : state) {
-        SDL_RenderClear(target.renderer);
-        SDL_RenderGeometry(target.renderer, sdl, vertices.data(), int(vertices.size()),
-                           indices.data(), int(indices.size()));
-        SDL_RenderFlush(target.renderer);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_AnimatedPropsFloor)->Arg(200)->Unit(benchmark::kMicrosecond);
