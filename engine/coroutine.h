@@ -3,6 +3,8 @@
 // depth of calls; coroutines nest, and a yield returns to the innermost
 // resumer. An exception escaping the body ends the coroutine and is raised
 // again in the code that resumed it; nothing unwinds across a fiber boundary.
+#include <boost/context/fiber.hpp>
+
 #include <any>
 #include <cstddef>
 #include <exception>
@@ -11,15 +13,16 @@
 
 namespace engine {
 
-class Coroutine : public std::enable_shared_from_this<Coroutine> {
+class Coroutine {
   public:
     using Body = std::function<void()>;
 
     // Stack size of every coroutine; only touched pages are committed.
     static std::size_t defaultStackSize();
 
-    // Makes a coroutine that runs the body at its first resume. Always held
-    // by a shared_ptr: a running coroutine keeps itself alive.
+    // Makes a coroutine that runs the body at its first resume. When its last
+    // owner lets go while it is on the call stack, it is released as soon as
+    // its resume returns.
     static std::shared_ptr<Coroutine> create(Body body);
     ~Coroutine();
     Coroutine(const Coroutine&) = delete;
@@ -39,9 +42,10 @@ class Coroutine : public std::enable_shared_from_this<Coroutine> {
 
     // Suspends the innermost running coroutine, handing the value to its
     // resumer. Outside every coroutine: throws NotInCoroutine.
-    static void yield(std::any value = {});
+    static void yield(std::any value);
+    static void yield();
     // The innermost running coroutine, or null outside every coroutine.
-    static Coroutine* current();
+    static Coroutine* current() { return sCurrent; }
 
     // Marks the coroutine stopped: it is never resumed again. Safe on the
     // running coroutine (it carries on to its next yield or end). The stack
@@ -59,9 +63,11 @@ class Coroutine : public std::enable_shared_from_this<Coroutine> {
     };
 
   private:
+    static inline Coroutine* sCurrent = nullptr; // the script thread is the only thread
     explicit Coroutine(Body body);
-    struct Impl;
-    std::unique_ptr<Impl> mImpl;
+    struct Release;
+    boost::context::fiber mFiber;  // the suspended coroutine (empty while it runs or once finished)
+    boost::context::fiber mCaller; // the resumer, while the coroutine runs
     Body mBody;
     std::any mYielded;
     std::exception_ptr mError;
@@ -70,6 +76,7 @@ class Coroutine : public std::enable_shared_from_this<Coroutine> {
     bool mFinished = false;
     bool mActive = false;
     bool mUnwinding = false;
+    bool mOrphaned = false; // let go of while on the call stack
 };
 
 } // namespace engine

@@ -4,7 +4,7 @@
 #include "engine/audio.h"
 #include "engine/loop.h"
 #include "engine/sound.h"
-#include "tests/testSupport.h"
+#include "tests/toneFile.h"
 
 #include <chrono>
 #include <cmath>
@@ -19,22 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Writes a sine tone of `seconds` as a 16-bit file (WAV, or Ogg Vorbis when ogg is set).
-fs::path writeTone(const std::string& name, double seconds, int channels = 1, bool ogg = false) {
-    fs::path file = testing_support::freshDir("sound-" + name) / (name + (ogg ? ".ogg" : ".wav"));
-    SF_INFO info{};
-    info.samplerate = 22050;
-    info.channels = channels;
-    info.format = ogg ? (SF_FORMAT_OGG | SF_FORMAT_VORBIS) : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
-    EXPECT_NE(out, nullptr) << sf_strerror(nullptr);
-    std::vector<short> samples(std::size_t(seconds * info.samplerate) * channels);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = short(8000 * std::sin(double(i / channels) * 0.05));
-    sf_writef_short(out, samples.data(), sf_count_t(samples.size() / channels));
-    sf_close(out);
-    return file;
-}
+using testing_support::writeTone;
 
 // Runs the sound system for about `seconds` of real time (the null backend
 // plays in real time), stepping it as the frame loop would.

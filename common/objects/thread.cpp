@@ -12,14 +12,19 @@ namespace nimbo {
 namespace {
 
 struct LiveEntry {
-    std::shared_ptr<Thread> thread;
-    std::weak_ptr<engine::Coroutine> coroutine; // the run this entry stands for
+    std::shared_ptr<Thread> thread; // kept alive while it runs
+    std::uint64_t run;              // the run this entry stands for
 };
 
+std::uint64_t sRuns = 0;
+
+// Threads in start order; a plain vector, used only after start-up.
+std::vector<LiveEntry> sLive;
 std::vector<LiveEntry>& liveThreads() {
-    static std::vector<LiveEntry> live;
-    return live;
+    return sLive;
 }
+// Whether a thread may have ended since the last pass.
+bool sEnded = false;
 
 bool sPassRunning = false;
 int sHookId = 0;
@@ -45,8 +50,9 @@ std::shared_ptr<Thread> Thread::run(std::function<void()> function) {
         return other->run(std::move(function));
     }
     mCoroutine = engine::Coroutine::create(std::move(function));
+    mRun = ++sRuns;
     auto self = std::static_pointer_cast<Thread>(shared_from_this());
-    liveThreads().push_back({self, mCoroutine});
+    liveThreads().push_back({self, mRun});
     return self;
 }
 
@@ -57,6 +63,7 @@ bool Thread::isRunning() const {
 void Thread::stop() {
     if (!mCoroutine) return;
     mCoroutine->stop();
+    sEnded = true;
     // Released now unless it is on the call stack; then when its resume returns.
     mCoroutine.reset();
 }
@@ -68,21 +75,27 @@ void Thread::resumeAll() {
     // Index loop: threads started during the pass are appended and wait for the next one.
     const std::size_t count = live.size();
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<Thread> thread = live[i].thread;
-        std::shared_ptr<engine::Coroutine> coroutine = live[i].coroutine.lock();
-        if (!coroutine || coroutine != thread->mCoroutine || !thread->isRunning()) continue;
+        // Entries are only appended during the pass, so the thread stays alive;
+        // a coroutine let go of while it runs is released when it yields.
+        Thread* thread = live[i].thread.get();
+        if (thread->mRun != live[i].run || !thread->isRunning()) continue;
         try {
-            coroutine->resume();
+            thread->mCoroutine->resume();
+            if (!thread->isRunning()) sEnded = true;
         } catch (const std::exception& error) {
+            sEnded = true;
             print("ERROR:", error.what());
         } catch (...) {
+            sEnded = true;
             print("ERROR:", "unknown error in thread");
         }
     }
-    std::erase_if(live, [](const LiveEntry& entry) {
-        std::shared_ptr<engine::Coroutine> coroutine = entry.coroutine.lock();
-        return !coroutine || coroutine != entry.thread->mCoroutine || !entry.thread->isRunning();
-    });
+    if (sEnded) {
+        sEnded = false;
+        std::erase_if(live, [](const LiveEntry& entry) {
+            return entry.thread->mRun != entry.run || !entry.thread->isRunning();
+        });
+    }
     sPassRunning = false;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/coroutine.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -41,6 +42,7 @@ class Thread : public BaseObject {
 
   private:
     std::shared_ptr<engine::Coroutine> mCoroutine;
+    std::uint64_t mRun = 0; // which run of the thread the scheduler's entry stands for
 };
 
 inline const FactoryMethod<Thread> newThread{"newThread"};

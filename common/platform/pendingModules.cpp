@@ -37,11 +37,8 @@ const bool sPending = [] {
         "common.objects.texture",
         "common.objects.thread",
         "common.objects.tiledMap",
-        "common.objects.touchMgr",
         "common.objects.transform",
         "common.objects.queue",
-        "common.platform.fakeTouch",
-        "common.platform.androidDevice",
     };
     for (const char* name : names) nimbo::registerPendingModule(name);
     return true;

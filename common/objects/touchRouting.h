@@ -10,6 +10,7 @@
 #include "common/objects/baseObject.h"
 #include "engine/inputTouch.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_set>
@@ -42,8 +43,20 @@ public:
     virtual bool hit(BaseObject& object, double x, double y) = 0;
 };
 
+// The screen as navMgr keeps it: the stacks, the current nav state and the
+// registry. The props of layers and the hit tests are read from the objects.
+struct TouchWalk {
+    std::vector<ObjectPtr> foreground; // top of the stack first
+    ObjectPtr current;                 // the current nav state, or null
+    std::vector<ObjectPtr> background; // top of the stack first
+    // Every object registered with the nav state, in order of registration.
+    std::function<std::vector<ObjectPtr>(const BaseObject& navState)> registeredWith;
+};
+
 class TouchRouter {
 public:
+    // Routes one event through navMgr's screen.
+    void route(const engine::TouchEvent& event, const TouchWalk& walk);
     // Routes one event. An error raised by a handler or hook ends the routing
     // of that event and reaches the caller.
     void route(const engine::TouchEvent& event, TouchScene& scene);

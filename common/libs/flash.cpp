@@ -1,0 +1,188 @@
+#include "common/libs/flash.h"
+
+#include "common/libs/log.h"
+#include "common/libs/safe.h"
+
+namespace nimbo::flash {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& file, const std::string& what) {
+    throw Error("animation data \"" + file + "\": " + what);
+}
+
+const Json& member(const Json& object, const char* key, const std::string& file,
+                   const std::string& where) {
+    if (!object.is_object() || !object.contains(key)) fail(file, where + " has no \"" + key + "\"");
+    return object[key];
+}
+
+double number(const Json& object, const char* key, const std::string& file,
+              const std::string& where) {
+    const Json& v = member(object, key, file, where);
+    if (!v.is_number()) fail(file, where + ": \"" + key + "\" is not a number");
+    return v.get<double>();
+}
+
+int whole(const Json& object, const char* key, const std::string& file, const std::string& where) {
+    double v = number(object, key, file, where);
+    if (v != double(int(v))) fail(file, where + ": \"" + key + "\" is not a whole number");
+    return int(v);
+}
+
+const Json& list(const Json& record, const char* key, const std::string& file,
+                 const std::string& where) {
+    const Json& v = member(record, key, file, where);
+    if (!v.is_array()) fail(file, where + ": \"" + key + "\" is not a list");
+    return v;
+}
+
+std::string entryName(const char* list, std::size_t i) {
+    return std::string(list) + " entry " + std::to_string(i + 1);
+}
+
+engine::Vec2 corner(const Json& quad, const char* key, const std::string& file,
+                    const std::string& where) {
+    const Json& v = member(quad, key, file, where);
+    // y negated: the exporter lays out y down, the world is y up.
+    return {number(v, "x", file, where + " " + key), -number(v, "y", file, where + " " + key)};
+}
+
+} // namespace
+
+std::string folderOf(const std::string& file) {
+    std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? "" : file.substr(0, slash + 1);
+}
+
+bool isAnimation(const Json& data) {
+    return data.is_object() && data.contains("fps");
+}
+
+std::string atlasOf(const Json& data, const std::string& file) {
+    const Json& texture = member(data, "texture", file, "the file");
+    if (!texture.is_string()) fail(file, "\"texture\" is not a text");
+    return folderOf(file) + texture.get<std::string>();
+}
+
+std::vector<const Json*> deckRecords(const Json& data, const std::string& file) {
+    if (!data.is_object()) fail(file, "the data is not a table");
+    std::vector<const Json*> records;
+    if (isAnimation(data)) {
+        records.push_back(&member(data, "spriteDeck", file, "the animation"));
+    } else {
+        for (int i = 1; data.contains(std::to_string(i)); ++i)
+            records.push_back(&data[std::to_string(i)]);
+    }
+    if (records.empty()) fail(file, "no deck (neither \"spriteDeck\" nor \"1\")");
+    return records;
+}
+
+std::shared_ptr<engine::AnimDeck>
+buildDeck(const Json& record, std::shared_ptr<engine::Texture> texture, const std::string& file) {
+    const std::string where = "deck";
+    if (!record.is_object()) fail(file, "a deck is not a table");
+    const Json& uvs = list(record, "uvRects", file, where);
+    const Json& quads = list(record, "quads", file, where);
+    const Json& prims = list(record, "prims", file, where);
+    const Json& sprites = list(record, "sprites", file, where);
+
+    auto deck = std::make_shared<engine::AnimDeck>();
+    deck->setTexture(std::move(texture));
+    deck->reserveUVRects(int(uvs.size()));
+    for (std::size_t i = 0; i < uvs.size(); ++i) {
+        const Json& r = uvs[i];
+        const std::string at = entryName("uvRects", i);
+        bool turned = r.is_object() && r.contains("r") && r["r"] == true;
+        deck->setUVRect(int(i + 1), number(r, "x0", file, at), number(r, "y0", file, at),
+                        number(r, "x1", file, at), number(r, "y1", file, at), turned);
+    }
+    deck->reserveQuads(int(quads.size()));
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const Json& q = quads[i];
+        const std::string at = entryName("quads", i);
+        if (q.is_object() && q.contains("v0")) {
+            // v0 receives the image's bottom-left corner, v1 bottom-right, v2 top-right, v3
+            // top-left.
+            deck->setQuad(int(i + 1), {corner(q, "v3", file, at), corner(q, "v2", file, at),
+                                       corner(q, "v1", file, at), corner(q, "v0", file, at)});
+        } else {
+            deck->setRect(int(i + 1), number(q, "x0", file, at), -number(q, "y0", file, at),
+                          number(q, "x1", file, at), -number(q, "y1", file, at));
+        }
+    }
+    deck->reservePrims(int(prims.size()));
+    for (std::size_t i = 0; i < prims.size(); ++i) {
+        const std::string at = entryName("prims", i);
+        int uv = whole(prims[i], "uv", file, at), q = whole(prims[i], "q", file, at);
+        if (uv < 1 || uv > int(uvs.size()))
+            fail(file, at + ": uv " + std::to_string(uv) + " is not an atlas rectangle (1 to " +
+                           std::to_string(uvs.size()) + ")");
+        if (q < 1 || q > int(quads.size()))
+            fail(file, at + ": q " + std::to_string(q) + " is not a quad (1 to " +
+                           std::to_string(quads.size()) + ")");
+        deck->setPrim(int(i + 1), uv, q);
+    }
+    deck->reserveSprites(int(sprites.size()));
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        const std::string at = entryName("sprites", i);
+        int base = whole(sprites[i], "base", file, at), size = whole(sprites[i], "size", file, at);
+        if (size < 0 || base < 1 || base + size - 1 > int(prims.size()))
+            fail(file, at + ": prims " + std::to_string(base) + " to " +
+                           std::to_string(base + size - 1) + " are not all prims (1 to " +
+                           std::to_string(prims.size()) + ")");
+        deck->setSprite(int(i + 1), base, size);
+    }
+    return deck;
+}
+
+FrameCurve buildFrameCurve(const Json& data, const std::string& file, std::optional<int> startFrame,
+                           std::optional<int> endFrame) {
+    if (!isAnimation(data)) throw Error("it looks like you imported a non anim file.");
+    const double fps = number(data, "fps", file, "the animation");
+    if (fps <= 0) fail(file, "\"fps\" must be above 0");
+    const Json& frames = list(data, "frames", file, "the animation");
+    const int n = int(frames.size());
+    const int first = startFrame.value_or(1), last = endFrame.value_or(n);
+    auto outside = [&](int frame, const char* which) {
+        return Error("frame " + toText(frame) + " not found. for file \"" + file + "\", " + which +
+                     " must be between 1 and " + toText(n) + ", inclusive.");
+    };
+    if (first < 1 || first > n) throw outside(first, "startFrame");
+    if (last < 1 || last > n) throw outside(last, "endFrame");
+    if (first > last)
+        fail(file, "startFrame " + toText(first) + " is after endFrame " + toText(last));
+
+    const double step = 1 / fps;
+    const int count = last - first + 1;
+    auto frameAt = [&](int f, double& start, int& id) {
+        const std::string at = entryName("frames", std::size_t(f - 1));
+        start = number(frames[std::size_t(f - 1)], "start", file, at);
+        id = whole(frames[std::size_t(f - 1)], "id", file, at);
+    };
+    double firstStart = 0;
+    int id = 0;
+    frameAt(first, firstStart, id);
+    FrameCurve out;
+    out.curve = std::make_shared<engine::AnimCurve>();
+    out.curve->reserveKeys(count + 1);
+    double time = 0;
+    for (int k = 0; k < count; ++k) {
+        double start = 0;
+        frameAt(first + k, start, id);
+        double at = (start - firstStart) * step;
+        if (k > 0 && at < time)
+            fail(file,
+                 entryName("frames", std::size_t(first + k - 1)) + ": \"start\" goes back in time");
+        time = at;
+        out.curve->setKey(k + 1, time, id, engine::Ease::Flat);
+    }
+    out.spanStart = 0;
+    out.spanEnd = time;
+    out.curve->setKey(count + 1, time + step, id, engine::Ease::Flat);
+    return out;
+}
+
+} // namespace nimbo::flash
+
+NIMBO_MODULE("common.libs.flash") {}

@@ -1,0 +1,53 @@
+#pragma once
+// The reader of exported animation data files (`resources/balloons.fla`): a
+// JSON object in sheet form (`texture` and decks "1", "2", ...) or animation
+// form (`texture`, `fps`, one `spriteDeck`, `frames`). A file's atlas image
+// lies in the file's own folder.
+#include "common/libs/config.h"
+#include "engine/animCurve.h"
+#include "engine/animDeck.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Texture;
+}
+
+namespace nimbo::flash {
+
+// The folder of a data file: its path up to and including the last "/" ("" without one).
+std::string folderOf(const std::string& file);
+// Whether the data is in animation form (it has `fps`).
+bool isAnimation(const Json& data);
+// The path of the file's atlas image: its folder followed by `texture`.
+// Throws an Error naming the file when `texture` is missing.
+std::string atlasOf(const Json& data, const std::string& file);
+// The deck records of the data in order: the `spriteDeck` of an animation,
+// else "1", "2", ... up to the first missing number. Throws naming the file
+// when there are none.
+std::vector<const Json*> deckRecords(const Json& data, const std::string& file);
+
+// Builds one deck from a deck record on an atlas: atlas rectangles (turned
+// ones when `r` is true), quads (rectangles and four-corner quads) with every
+// y negated, prims and sprites. Throws an Error naming the file and the entry
+// for a malformed record or a reference out of range.
+std::shared_ptr<engine::AnimDeck>
+buildDeck(const Json& record, std::shared_ptr<engine::Texture> texture, const std::string& file);
+
+// A frame range of an animation as a curve of sprite numbers.
+struct FrameCurve {
+    std::shared_ptr<engine::AnimCurve> curve;
+    double spanStart = 0, spanEnd = 0;
+};
+// Frames startFrame..endFrame (from 1; by default the first and the last) as
+// flat keys of their sprite numbers at their timeline times from 0, plus a
+// closing key one step after the last. Throws an Error: "it looks like you
+// imported a non anim file." without `fps`, the frame messages for a frame
+// outside 1..n, and a message naming the file for malformed frames.
+FrameCurve buildFrameCurve(const Json& data, const std::string& file,
+                           std::optional<int> startFrame = {}, std::optional<int> endFrame = {});
+
+} // namespace nimbo::flash

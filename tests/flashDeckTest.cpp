@@ -1,0 +1,231 @@
+// Exported animation data: decks built from the fixture and drawn headless,
+// frame curves, and clear errors for broken data.
+#include "common/libs/flash.h"
+#include "engine/dataFile.h"
+#include "engine/display.h"
+#include "engine/layer.h"
+#include "engine/renderTable.h"
+#include "engine/texture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+using namespace nimbo;
+
+namespace {
+
+const std::string kPieces = std::string(NIMBO_SOURCE_DIR) + "/tests/fixtures/anim/pieces.fla";
+const std::string kFrames = std::string(NIMBO_SOURCE_DIR) + "/tests/fixtures/anim/frames.fla";
+
+// A 480 x 320 offscreen display of the 960 x 640 world: 2 units a pixel.
+struct Screen {
+    engine::Display display;
+    std::shared_ptr<engine::Viewport> viewport = std::make_shared<engine::Viewport>();
+    std::shared_ptr<engine::Layer> layer = std::make_shared<engine::Layer>();
+    Screen() {
+        display.open("test", 480, 320, true);
+        viewport->setSize(0, 0, 480, 320);
+        viewport->setScale(960, 640);
+        layer->setViewport(viewport);
+    }
+    void draw() {
+        display.clear();
+        engine::RenderTable table;
+        table.setLayers({layer});
+        table.draw(display.renderer());
+    }
+    // The colour at a world point as 0xRRGGBB.
+    Uint32 at(double x, double y) const {
+        engine::Vec2 w = layer->worldToWnd({x, y});
+        Uint8 px[4] = {};
+        SDL_Rect r{int(w.x), int(w.y), 1, 1};
+        SDL_RenderReadPixels(display.renderer(), &r, SDL_PIXELFORMAT_ABGR8888, px, 4);
+        return Uint32(px[0]) << 16 | Uint32(px[1]) << 8 | px[2];
+    }
+};
+
+std::shared_ptr<engine::AnimDeck> piecesDeck() {
+    Json data = engine::readDataFile(kPieces);
+    auto texture = engine::Texture::load(flash::atlasOf(data, kPieces));
+    return flash::buildDeck(*flash::deckRecords(data, kPieces).at(0), texture, kPieces);
+}
+
+std::string errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+constexpr Uint32 kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+
+} // namespace
+
+TEST(FlashDeck, EachPieceIsDrawnTheRightWayUpInItsPlace) {
+    Screen screen;
+    auto prop = std::make_shared<engine::Prop>();
+    prop->setDeck(piecesDeck());
+    screen.layer->insertProp(prop);
+    screen.draw();
+    struct Probe {
+        const char* piece;
+        double x, y;
+        Uint32 colour;
+    };
+    // Quadrants of the image: top-left red, top-right green, bottom-left blue, bottom-right white.
+    const Probe probes[] = {
+        {"upright", -80, 50, kRed},    {"upright", -40, 50, kGreen},
+        {"upright", -80, 30, kBlue},   {"upright", -40, 30, kWhite},
+        {"turned", 40, 50, kRed},      {"turned", 80, 50, kGreen},
+        {"turned", 40, 30, kBlue},     {"turned", 80, 30, kWhite},
+        {"mirrored", -40, -30, kRed},  {"mirrored", -80, -30, kGreen},
+        {"mirrored", -40, -50, kBlue}, {"mirrored", -80, -50, kWhite},
+        {"corners", 80, -30, kRed},    {"corners", 80, -50, kGreen},
+        {"corners", 40, -30, kBlue},   {"corners", 40, -50, kWhite},
+        {"outside", 0, 0, 0},          {"outside", 150, 40, 0},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(screen.at(p.x, p.y), p.colour) << p.piece << " at " << p.x << ", " << p.y
+                                                 << std::hex << " got " << screen.at(p.x, p.y);
+
+    screen.display.saveScreenshot(std::string(NIMBO_WORK_DIR) + "/flash-pieces.png");
+
+    // Sprite 2 is the turned piece alone; numbers outside 1..2 draw nothing.
+    prop->setIndex(2);
+    screen.draw();
+    EXPECT_EQ(screen.at(40, 50), kRed);
+    EXPECT_EQ(screen.at(-80, 50), 0u);
+    for (int index : {-1, 0, 3}) {
+        prop->setIndex(index);
+        screen.draw();
+        EXPECT_EQ(screen.at(40, 50), 0u) << index;
+    }
+}
+
+TEST(FlashDeck, TurnedRectangleIsAsWideAsItsQuadIsHighAndYIsNegated) {
+    auto deck = piecesDeck();
+    ASSERT_EQ(deck->spriteCount(), 2);
+    const auto& turned = deck->uvRect(2);
+    // Atlas pixels (64 x 32 atlas): 8 wide, 16 high; the image is 16 x 8 and its quad 80 x 40.
+    double atlasW = std::abs(turned.topRight.x - turned.bottomLeft.x) * 64;
+    double atlasH = std::abs(turned.topRight.y - turned.bottomLeft.y) * 32;
+    EXPECT_EQ(atlasW, 8);
+    EXPECT_EQ(atlasH, 16);
+    EXPECT_EQ(turned.topLeft.x, 0.4375); // the image's top-left at (x1, y0)
+    EXPECT_EQ(turned.topLeft.y, 0);
+    const auto& q = deck->quad(1);
+    EXPECT_EQ(q.topLeft.y, 60); // exporter y -60, negated
+    EXPECT_EQ(q.bottomRight.y, 20);
+    auto bounds = deck->bounds(1);
+    ASSERT_TRUE(bounds);
+    EXPECT_EQ(bounds->xMin, -100);
+    EXPECT_EQ(bounds->yMin, -60);
+    EXPECT_EQ(bounds->xMax, 100);
+    EXPECT_EQ(bounds->yMax, 60);
+    EXPECT_FALSE(deck->bounds(3));
+}
+
+TEST(FlashDeck, AtlasIsLookedUpInTheDataFilesFolderAndAnimationsGiveTheirSpriteDeck) {
+    Json sheet{{"texture", "a.png"}, {"1", Json::object()}};
+    EXPECT_EQ(flash::atlasOf(sheet, "resources/menus/buttons.fla"), "resources/menus/a.png");
+    EXPECT_EQ(flash::atlasOf(sheet, "resources/buttons.fla"), "resources/a.png");
+    EXPECT_EQ(flash::atlasOf(sheet, "buttons.fla"), "a.png");
+    Json anim = engine::readDataFile(kFrames);
+    auto records = flash::deckRecords(anim, kFrames);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], &anim["spriteDeck"]);
+    Json two{{"texture", "a.png"}, {"1", Json::object()}, {"2", Json::object()}, {"4", {}}};
+    EXPECT_EQ(flash::deckRecords(two, "x.fla").size(), 2u);
+}
+
+TEST(FlashDeck, BrokenDataGivesAClearErrorNamingTheFile) {
+    const Json good = engine::readDataFile(kPieces)["1"];
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> breakIt;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"no quads", [](Json& d) { d.erase("quads"); }, "has no \"quads\""},
+        {"list not a list", [](Json& d) { d["prims"] = 3; }, "\"prims\" is not a list"},
+        {"uv out of range", [](Json& d) { d["prims"][0]["uv"] = 7; }, "uv 7 is not an atlas"},
+        {"quad out of range", [](Json& d) { d["prims"][1]["q"] = 0; }, "q 0 is not a quad"},
+        {"sprite past the prims", [](Json& d) { d["sprites"][0]["size"] = 9; }, "prims 1 to 9"},
+        {"text for a number", [](Json& d) { d["uvRects"][0]["x0"] = "0"; },
+         "\"x0\" is not a number"},
+        {"corner missing", [](Json& d) { d["quads"][3].erase("v2"); },
+         "quads entry 4 has no \"v2\""},
+        {"fraction as index", [](Json& d) { d["prims"][0]["q"] = 1.5; }, "not a whole number"},
+    };
+    for (const Case& c : cases) {
+        Json broken = good;
+        c.breakIt(broken);
+        std::string message = errorOf([&] { flash::buildDeck(broken, nullptr, "res/x.fla"); });
+        EXPECT_NE(message.find("\"res/x.fla\""), std::string::npos) << c.what << ": " << message;
+        EXPECT_NE(message.find(c.expect), std::string::npos) << c.what << ": " << message;
+    }
+    EXPECT_NE(errorOf([] { flash::deckRecords(Json::array(), "res/y.fla"); }).find("res/y.fla"),
+              std::string::npos);
+    EXPECT_NE(errorOf([] {
+                  flash::deckRecords(Json{{"texture", "t"}}, "res/y.fla");
+              }).find("no deck"),
+              std::string::npos);
+    EXPECT_NE(errorOf([] {
+                  flash::atlasOf(Json{{"1", 1}}, "res/z.fla");
+              }).find("res/z.fla"),
+              std::string::npos);
+}
+
+TEST(FlashFrames, KeysFollowTheTimelineFromZeroWithAClosingKey) {
+    const Json anim = engine::readDataFile(kFrames);
+    // Frames start 0, 1, 5, 6, 8 at 10 fps, ids -1, 1, 2, 3, -1.
+    auto all = flash::buildFrameCurve(anim, kFrames);
+    ASSERT_EQ(all.curve->size(), 6);
+    const double times[] = {0, 0.1, 0.5, 0.6, 0.8, 0.9};
+    const double ids[] = {-1, 1, 2, 3, -1, -1};
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_NEAR(all.curve->key(k).time, times[k - 1], 1e-12) << k;
+        EXPECT_EQ(all.curve->key(k).value, ids[k - 1]) << k;
+        EXPECT_EQ(all.curve->key(k).mode, engine::Ease::Flat);
+    }
+    EXPECT_EQ(all.spanStart, 0);
+    EXPECT_NEAR(all.spanEnd, 0.8, 1e-12);
+    EXPECT_EQ(all.curve->valueAt(0.45), 1); // frame 2 shows for four steps
+
+    auto middle = flash::buildFrameCurve(anim, kFrames, 2, 4);
+    ASSERT_EQ(middle.curve->size(), 4);
+    EXPECT_EQ(middle.curve->key(1).time, 0); // the range starts at 0 whatever its first start
+    EXPECT_NEAR(middle.curve->key(2).time, 0.4, 1e-12);
+    EXPECT_NEAR(middle.spanEnd, 0.5, 1e-12);
+    EXPECT_NEAR(middle.curve->key(4).time, 0.6, 1e-12);
+    EXPECT_EQ(middle.curve->key(4).value, 3);
+
+    auto one = flash::buildFrameCurve(anim, kFrames, 5, 5);
+    EXPECT_EQ(one.spanStart, 0);
+    EXPECT_EQ(one.spanEnd, 0);
+    EXPECT_EQ(one.curve->size(), 2);
+}
+
+TEST(FlashFrames, OutOfRangeFramesAndSheetsGiveTheirMessages) {
+    const Json anim = engine::readDataFile(kFrames);
+    const std::string file = "resources/x.fla";
+    EXPECT_EQ(errorOf([&] { flash::buildFrameCurve(anim, file, 0); }),
+              "frame 0 not found. for file \"resources/x.fla\", startFrame must be between 1 "
+              "and 5, inclusive.");
+    EXPECT_EQ(errorOf([&] { flash::buildFrameCurve(anim, file, 1, 6); }),
+              "frame 6 not found. for file \"resources/x.fla\", endFrame must be between 1 and "
+              "5, inclusive.");
+    EXPECT_EQ(errorOf([&] { flash::buildFrameCurve(anim, file, 7, 9); }).substr(0, 8), "frame 7 ");
+    EXPECT_EQ(errorOf([&] { flash::buildFrameCurve(engine::readDataFile(kPieces), file); }),
+              "it looks like you imported a non anim file.");
+    Json badFrames = anim;
+    badFrames["frames"][2].erase("id");
+    EXPECT_NE(errorOf([&] { flash::buildFrameCurve(badFrames, file); }).find("frames entry 3"),
+              std::string::npos);
+    Json backwards = anim;
+    backwards["frames"][3]["start"] = 2;
+    EXPECT_NE(errorOf([&] { flash::buildFrameCurve(backwards, file); }).find("frames entry 4"),
+              std::string::npos);
+}
