@@ -7,23 +7,16 @@
 #include "engine/host.h"
 #include "engine/loop.h"
 #include "engine/renderTable.h"
+#include "tests/pixelSupport.h"
 
 #include <SDL.h>
+
 #include <gtest/gtest.h>
-
-namespace {
-
-std::uint32_t pixelAt(SDL_Renderer* renderer, int x, int y) {
-    SDL_Rect r{x, y, 1, 1};
-    std::uint32_t argb = 0;
-    SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
-    return argb & 0xFFFFFF;
-}
-
-} // namespace
 
 TEST(Quick, NewGameShowsPlainPropsOnItsLayer) {
     using namespace nimbo;
+    using testing_support::errorOf;
+    using testing_support::pixelAt;
     quick::newGame("quick test", 480, 320, 480, 320);
     EXPECT_EQ(GAME_NAME, "quick test");
     EXPECT_EQ(SCREEN_UNITS_X, 480);

@@ -5,23 +5,19 @@
 #include "engine/display.h"
 #include "engine/renderTable.h"
 #include "tests/displayObjectsFixture.h"
+#include "tests/pixelSupport.h"
 #include "tests/testSupport.h"
 
 #include <SDL.h>
 #include <fstream>
 
 using namespace nimbo;
+using testing_support::errorOf;
+using testing_support::pixelAt;
 
 namespace {
 
 const std::string kFixtureDir = std::string(NIMBO_SOURCE_DIR) + "/tests/fixtures/tiled/";
-
-std::uint32_t pixelAt(SDL_Renderer* renderer, int x, int y) {
-    SDL_Rect r{x, y, 1, 1};
-    std::uint32_t argb = 0;
-    SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
-    return argb & 0xFFFFFF;
-}
 
 class TiledMapTest : public testing_support::DisplayObjectsTest {
   protected:
@@ -52,15 +48,6 @@ class TiledMapTest : public testing_support::DisplayObjectsTest {
     }
     std::shared_ptr<TiledMap> map;
 };
-
-std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 } // namespace
 
