@@ -59,6 +59,6 @@ static void BM_FloorQuadsFrame(benchmark::State& state) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
 }
-BENCHMARK(BM_FloorQuadsFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorQuadsFrame)->Arg(100)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

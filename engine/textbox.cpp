@@ -249,4 +249,15 @@ void TextBox::draw(SDL_Renderer* renderer, const TextTransform& m, const float c
     }
 }
 
+void TextDeck::draw(DrawTarget& target, int) const {
+    target.batch.flush(); // what was batched before is drawn below the text
+    const Affine& m = target.toWindow;
+    const float color[4] = {target.color.r, target.color.g, target.color.b, target.color.a};
+    mBox->draw(target.batch.renderer(), {m.a, m.b, m.c, m.d, m.tx, m.ty}, color);
+}
+
+std::optional<Rect> TextDeck::bounds(int) const {
+    return Rect{-mBox->width() / 2, -mBox->height() / 2, mBox->width() / 2, mBox->height() / 2};
+}
+
 } // namespace engine

@@ -6,6 +6,7 @@
 // textMarkup.h) are drawn in their colours; the rest in the box's colour.
 // One world unit is one font pixel; with the y flip on (the default) the text
 // is upright in a y-up world.
+#include "engine/deck.h"
 #include "engine/font.h"
 #include "engine/textMarkup.h"
 
@@ -85,6 +86,20 @@ class TextBox {
     SDL_Renderer* mTextureOwner = nullptr;
     SDL_Texture* mPlainTexture = nullptr;
     SDL_Texture* mSpansTexture = nullptr;
+};
+
+// A deck that draws a text box: every index shows it; its bounds are the
+// text rectangle.
+class TextDeck : public Deck {
+  public:
+    TextDeck() : mBox(std::make_shared<TextBox>()) {}
+    TextBox& box() const { return *mBox; }
+
+    void draw(DrawTarget& target, int index) const override;
+    std::optional<Rect> bounds(int index) const override;
+
+  private:
+    std::shared_ptr<TextBox> mBox;
 };
 
 } // namespace engine

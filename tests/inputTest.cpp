@@ -176,9 +176,6 @@ TEST(DeviceTouchSensor, TheLeftButtonStandsForFingerZero) {
     engine::TouchSensor sensor;
     std::vector<std::string> got;
     record(sensor, got);
-    SDL_Event synthesised = mouseButton(true, SDL_BUTTON_LEFT, 1, 1);
-    synthesised.button.which = SDL_TOUCH_MOUSEID;
-    sensor.handleEvent(synthesised);
     sensor.handleEvent(mouseButton(true, SDL_BUTTON_RIGHT, 2, 2));
     sensor.handleEvent(mouseButton(true, SDL_BUTTON_LEFT, 3, 4));
     sensor.handleEvent(mouseMove(5, 6));

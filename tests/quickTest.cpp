@@ -1,26 +1,22 @@
 // The quick set-up functions: a bare scene with a window, a layer and plain
 // props drawing a circle and a rectangle.
 #include "common/libs/quick.h"
+#include "common/libs/safe.h"
+#include "common/objects/thread.h"
 #include "common/platform/environment.h"
 #include "engine/host.h"
+#include "engine/loop.h"
 #include "engine/renderTable.h"
+#include "tests/pixelSupport.h"
 
 #include <SDL.h>
+
 #include <gtest/gtest.h>
-
-namespace {
-
-std::uint32_t pixelAt(SDL_Renderer* renderer, int x, int y) {
-    SDL_Rect r{x, y, 1, 1};
-    std::uint32_t argb = 0;
-    SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
-    return argb & 0xFFFFFF;
-}
-
-} // namespace
 
 TEST(Quick, NewGameShowsPlainPropsOnItsLayer) {
     using namespace nimbo;
+    using testing_support::errorOf;
+    using testing_support::pixelAt;
     quick::newGame("quick test", 480, 320, 480, 320);
     EXPECT_EQ(GAME_NAME, "quick test");
     EXPECT_EQ(SCREEN_UNITS_X, 480);
@@ -65,4 +61,32 @@ TEST(Quick, NewGameShowsPlainPropsOnItsLayer) {
     display.close();
     quick::layer.reset();
     resetPlatform();
+}
+
+TEST(Quick, FontsAndThreads) {
+    auto font = nimbo::quick::newFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 12);
+    EXPECT_TRUE(font->isLoaded());
+    EXPECT_EQ(font->point(), 12);
+    EXPECT_EQ(font->dpi(), 163);
+    EXPECT_EQ(font->charcodes(), nimbo::quick::FONT_CHARCODES);
+    EXPECT_THROW(nimbo::quick::newFont("missing.ttf", 12), std::exception);
+
+    engine::Loop& loop = engine::Loop::instance();
+    loop.reset();
+    nimbo::installThreadScheduler();
+    int steps = 0;
+    auto thread = nimbo::quick::thread([&] {
+        for (;;) {
+            ++steps;
+            nimbo::safe::yield();
+        }
+    });
+    EXPECT_EQ(steps, 0); // first run in the next frame
+    for (int i = 0; i < 3; ++i)
+        loop.runFrame();
+    EXPECT_EQ(steps, 3);
+    thread->stop();
+    loop.runFrame();
+    EXPECT_EQ(steps, 3);
+    loop.reset();
 }

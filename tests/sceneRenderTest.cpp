@@ -1,4 +1,5 @@
 // Rendered frames of the engine's scene graph, checked pixel by pixel.
+#include "engine/debugDraw.h"
 #include "engine/display.h"
 #include "engine/easeAction.h"
 #include "engine/layer.h"
@@ -248,5 +249,23 @@ TEST(SceneRender, ColourSeekFadesEvenly) {
         ActionManager::instance().update(1.0 / 60);
     EXPECT_TRUE(action->isDone());
     s.draw();
+    EXPECT_EQ(s.at(0, 0), kBlack);
+}
+
+TEST(SceneRender, DebugOutlinesFollowTheBoundsWhenOn) {
+    Screen s;
+    auto p = rectProp({-200, -100, 200, 100}, {0, 0, 0, 0}); // draws nothing itself
+    p->setRot(90);
+    s.layer->insertProp(p);
+    s.draw();
+    EXPECT_EQ(s.at(0, 100), kBlack);
+    DebugOutlines& outlines = debugOutlines();
+    outlines.enabled = true;
+    outlines.lineWidth = 3;
+    s.draw();
+    outlines.enabled = false;
+    // Turned upright with the prop: the outline's top edge is at y 200.
+    EXPECT_TRUE(sameColour(s.at(0, 200), kWhite));
+    EXPECT_TRUE(sameColour(s.at(100, 0), kWhite));
     EXPECT_EQ(s.at(0, 0), kBlack);
 }

@@ -1,6 +1,12 @@
 // Touch routing through real layers and props: layer order, priority, a
 // prop on no layer, a hidden prop reached through its screen, a camera.
+#include "common/objects/androidMgr.h"
+#include "common/objects/navMgr.h"
+#include "common/objects/sandbox.h"
+#include "common/objects/touchMgr.h"
 #include "common/objects/touchRouting.h"
+#include "common/platform/environment.h"
+#include "engine/input.h"
 #include "tests/displayObjectsFixture.h"
 
 #include <map>
@@ -82,4 +88,93 @@ TEST_F(TouchRoutingScene, TopmostLayerFirstThenPriorityThenRegisteredObjects) {
     EXPECT_EQ(touch(480, 320), "top");
     top->setLoc(0, 0); // out of the camera's view: the touch lands beside it
     EXPECT_EQ(touch(480, 320), "low");
+}
+
+namespace {
+
+// navMgr with touch routing attached, as start-up leaves it.
+class TouchRoutingNav : public testing_support::DisplayObjectsTest {
+  protected:
+    void SetUp() override {
+        DisplayObjectsTest::SetUp();
+        for (const char* module :
+             {"common.objects.touchMgr", "common.objects.navState", "common.objects.navMgr"})
+            nimbo::safe::require(module);
+        context = nimbo::contextMgr.newContext();
+        nimbo::navMgr.reset();
+        nimbo::touchRouter().reset();
+        nimbo::navMgr.init(*context);
+    }
+    void TearDown() override {
+        DisplayObjectsTest::TearDown();
+        nimbo::navMgr.reset();
+        nimbo::touchRouter().reset();
+        nimbo::touchMgr.reset();
+    }
+    // A stack object with one layer whose hooks log its name.
+    struct Overlay : nimbo::BaseObject, nimbo::HasLayers {
+        std::shared_ptr<nimbo::Layer> layer;
+        explicit Overlay(nimbo::Context& c) : layer(nimbo::newLayer(c)) {}
+        std::vector<std::shared_ptr<nimbo::Layer>> getLayers() const override { return {layer}; }
+    };
+    std::shared_ptr<Overlay> overlay(const std::string& name, bool share) {
+        auto o = std::make_shared<Overlay>(*context);
+        o->setShareTouch(share);
+        o->onTouchDown = [this, name](double, double, int) { got.push_back(name + " down"); };
+        o->onTouchUp = [this, name](double, double, int) { got.push_back(name + " up"); };
+        return o;
+    }
+    static void tap() {
+        nimbo::touchMgr.simulateEvent(TouchPhase::Down, 0, 480, 320, 1);
+        nimbo::touchMgr.simulateEvent(TouchPhase::Up, 0, 480, 320, 1);
+    }
+    std::vector<std::string> got;
+};
+
+} // namespace
+
+TEST_F(TouchRoutingNav, WithinAStackTheNewestObjectIsOfferedTouchesFirst) {
+    auto older = overlay("older", true), newer = overlay("newer", true);
+    auto back = overlay("back", true);
+    nimbo::navMgr.pushForegroundObject(older);
+    nimbo::navMgr.pushForegroundObject(newer);
+    nimbo::navMgr.pushBackgroundObject(back);
+    tap();
+    // All share: nobody captures, and the release goes to the sharers in the order they took it.
+    EXPECT_EQ(got, (std::vector<std::string>{"newer down", "older down", "back down", "newer up",
+                                             "older up", "back up"}));
+    got.clear();
+    newer->setShareTouch(false); // now it captures: nothing below hears of the touch
+    tap();
+    EXPECT_EQ(got, (std::vector<std::string>{"newer down", "newer up"}));
+}
+
+TEST_F(TouchRoutingNav, ADestroyedCapturerGetsNoReleaseThroughNavMgr) {
+    auto capturer = overlay("capturer", false);
+    nimbo::navMgr.pushForegroundObject(capturer);
+    nimbo::touchMgr.simulateEvent(TouchPhase::Down, 0, 480, 320, 1);
+    EXPECT_EQ(nimbo::touchRouter().capturer(0), capturer);
+    nimbo::navMgr.unregisterObject(*capturer); // what its destroy does
+    EXPECT_EQ(nimbo::touchRouter().capturer(0), nullptr);
+    nimbo::touchMgr.simulateEvent(TouchPhase::Up, 0, 480, 320, 1);
+    EXPECT_EQ(got, (std::vector<std::string>{"capturer down"}));
+}
+
+TEST_F(TouchRoutingNav, TheAndroidBackButtonReachesTheCurrentScreen) {
+    nimbo::ANDROID = true;
+    engine::Input::instance().reset();
+    nimbo::safe::require("common.platform.androidDevice");
+    nimbo::navMgr.init(*context); // as start-up does after the bridge is in place
+    int clicks = 0;
+    nimbo::registerScript("scenes/test/touchBack",
+                          [](nimbo::Sandbox&, const nimbo::ScriptArgs&) {});
+    auto nav = nimbo::navMgr.load(context, "scene", "scenes/test/touchBack");
+    nav->onBackButtonClick = [&](nimbo::NavState&) { ++clicks; };
+    engine::Input::instance().lifecycle().backPressed(); // no current screen yet: ignored
+    nimbo::navMgr.goTo(nav);                             // outside a coroutine: at once
+    engine::Input::instance().lifecycle().backPressed();
+    EXPECT_EQ(clicks, 1);
+    nimbo::resetPlatform();
+    nimbo::androidMgr.reset();
+    engine::Input::instance().reset();
 }

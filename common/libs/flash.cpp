@@ -2,6 +2,10 @@
 
 #include "common/libs/log.h"
 #include "common/libs/safe.h"
+#include "common/libs/util.h"
+#include "common/objects/context.h"
+#include "common/objects/spriteDeck.h"
+#include "common/objects/texture.h"
 
 namespace nimbo::flash {
 
@@ -80,6 +84,14 @@ std::vector<const Json*> deckRecords(const Json& data, const std::string& file) 
 
 std::shared_ptr<engine::AnimDeck>
 buildDeck(const Json& record, std::shared_ptr<engine::Texture> texture, const std::string& file) {
+    auto deck = std::make_shared<engine::AnimDeck>();
+    fillDeck(*deck, record, file);
+    deck->setTexture(std::move(texture));
+    return deck;
+}
+
+void fillDeck(engine::AnimDeck& target, const Json& record, const std::string& file) {
+    engine::AnimDeck* deck = &target;
     const std::string where = "deck";
     if (!record.is_object()) fail(file, "a deck is not a table");
     const Json& uvs = list(record, "uvRects", file, where);
@@ -87,8 +99,6 @@ buildDeck(const Json& record, std::shared_ptr<engine::Texture> texture, const st
     const Json& prims = list(record, "prims", file, where);
     const Json& sprites = list(record, "sprites", file, where);
 
-    auto deck = std::make_shared<engine::AnimDeck>();
-    deck->setTexture(std::move(texture));
     deck->reserveUVRects(int(uvs.size()));
     for (std::size_t i = 0; i < uvs.size(); ++i) {
         const Json& r = uvs[i];
@@ -133,6 +143,32 @@ buildDeck(const Json& record, std::shared_ptr<engine::Texture> texture, const st
                            std::to_string(prims.size()) + ")");
         deck->setSprite(int(i + 1), base, size);
     }
+}
+
+std::vector<std::shared_ptr<SpriteDeck>> loadSpriteDecks(Context& context,
+                                                         const std::string& filename) {
+    util::validate{filename.empty() ? std::optional<std::string>() : filename};
+    std::shared_ptr<const Json> data = context.doDataFile(filename);
+    if (!data) fail(filename, "the file gave no data");
+    std::vector<const Json*> records = deckRecords(*data, filename);
+    std::shared_ptr<Texture> texture = nimbo::loadTexture(context, atlasOf(*data, filename));
+    std::vector<std::shared_ptr<SpriteDeck>> decks;
+    for (const Json* record : records)
+        decks.push_back(newQuadListDeck(context, *record, texture, filename));
+    return decks;
+}
+
+std::shared_ptr<SpriteDeck> loadSpriteDeck(Context& context, const std::string& filename) {
+    return loadSpriteDecks(context, filename).front();
+}
+
+std::shared_ptr<SpriteDeck> newQuadListDeck(Context& context, const Json& spec,
+                                            const std::shared_ptr<Texture>& texture,
+                                            const std::string& file) {
+    util::validate{spec, texture};
+    auto deck = context.newRaw<SpriteDeck>("deck");
+    fillDeck(*deck, spec, file);
+    deck->setTexture(texture->getTexture());
     return deck;
 }
 

@@ -16,6 +16,12 @@ namespace engine {
 class Texture;
 }
 
+namespace nimbo {
+class Context;
+class SpriteDeck;
+class Texture;
+} // namespace nimbo
+
 namespace nimbo::flash {
 
 // The folder of a data file: its path up to and including the last "/" ("" without one).
@@ -30,12 +36,27 @@ std::string atlasOf(const Json& data, const std::string& file);
 // when there are none.
 std::vector<const Json*> deckRecords(const Json& data, const std::string& file);
 
-// Builds one deck from a deck record on an atlas: atlas rectangles (turned
-// ones when `r` is true), quads (rectangles and four-corner quads) with every
-// y negated, prims and sprites. Throws an Error naming the file and the entry
-// for a malformed record or a reference out of range.
+// Fills a deck from a deck record: atlas rectangles (turned ones when `r` is
+// true), quads (rectangles and four-corner quads) with every y negated, prims
+// and sprites. Throws an Error naming the file and the entry for a malformed
+// record or a reference out of range.
+void fillDeck(engine::AnimDeck& deck, const Json& record, const std::string& file);
+// A new deck filled from the record, on the texture.
 std::shared_ptr<engine::AnimDeck>
 buildDeck(const Json& record, std::shared_ptr<engine::Texture> texture, const std::string& file);
+
+// All decks of a data file, read through the context's caches (the data with
+// doDataFile, the atlas with loadTexture). A missing or broken file fails as
+// safe's dofile does; bad records raise errors naming the file.
+std::vector<std::shared_ptr<SpriteDeck>> loadSpriteDecks(Context& context,
+                                                         const std::string& filename);
+// The first deck of loadSpriteDecks.
+std::shared_ptr<SpriteDeck> loadSpriteDeck(Context& context, const std::string& filename);
+// One SpriteDeck (a raw object of the context) from a deck record on a
+// Texture; `file` names the data in errors.
+std::shared_ptr<SpriteDeck> newQuadListDeck(Context& context, const Json& spec,
+                                            const std::shared_ptr<Texture>& texture,
+                                            const std::string& file = "");
 
 // A frame range of an animation as a curve of sprite numbers.
 struct FrameCurve {

@@ -1,6 +1,7 @@
 #include "common/libs/quick.h"
 
 #include "common/libs/safe.h"
+#include "common/objects/thread.h"
 #include "common/platform/environment.h"
 #include "engine/host.h"
 #include "engine/renderTable.h"
@@ -74,6 +75,12 @@ void Rect::setColor(double r, double g, double b, double a) {
     mDrawColor = colorOf(r, g, b, a);
 }
 
+std::shared_ptr<engine::Font> newFont(const std::string& filename, double size) {
+    auto font = std::make_shared<engine::Font>();
+    font->load(filename, FONT_CHARCODES, size, engine::Font::kDefaultDpi);
+    return font;
+}
+
 void newGame(const std::string& name, double unitsX, double unitsY, int width, int height) {
     SDL_LogSetAllPriority(SDL_LOG_PRIORITY_ERROR);
     SCREEN_UNITS_X = unitsX;
@@ -107,6 +114,10 @@ void pushLayer(const std::shared_ptr<engine::Layer>& pass) {
     auto layers = engine::RenderTable::instance().layers();
     layers.push_back(pass);
     engine::RenderTable::instance().setLayers(std::move(layers));
+}
+
+std::shared_ptr<Thread> thread(std::function<void()> function) {
+    return std::make_shared<Thread>()->run(std::move(function));
 }
 
 } // namespace quick

@@ -5,6 +5,7 @@
 // Its objects are plain engine objects, recorded by no context and not
 // registered with navMgr.
 #include "engine/deck.h"
+#include "engine/font.h"
 #include "engine/layer.h"
 #include "engine/prop.h"
 
@@ -13,6 +14,8 @@
 #include <string>
 
 namespace nimbo {
+
+class Thread;
 
 // The name of the game that newGame set up.
 extern std::string GAME_NAME;
@@ -69,6 +72,14 @@ class Rect : public LayerProp {
     bool mFill = true;
 };
 
+// The characters newFont prepares.
+inline constexpr const char* FONT_CHARCODES =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;!?()&/-";
+
+// An engine font from a TrueType file at the point size and 163 dpi. Throws
+// naming the file when it is missing or not a font.
+std::shared_ptr<engine::Font> newFont(const std::string& filename, double size);
+
 // Engine log level errors only; sets SCREEN_UNITS_X, SCREEN_UNITS_Y,
 // SCREEN_WIDTH, SCREEN_HEIGHT and GAME_NAME; makes the global viewport (width
 // by height pixels showing unitsX by unitsY units) and quick::layer on it; opens
@@ -80,6 +91,9 @@ std::shared_ptr<Circle> newCircle(double radius);
 std::shared_ptr<Rect> newRect();
 // Adds the layer to the engine's render passes.
 void pushLayer(const std::shared_ptr<engine::Layer>& layer);
+// Runs the function in a new coroutine, resumed once per frame from the next
+// one; returns its thread (recorded by no context).
+std::shared_ptr<Thread> thread(std::function<void()> function);
 
 } // namespace quick
 } // namespace nimbo

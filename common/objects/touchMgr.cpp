@@ -2,6 +2,7 @@
 
 #include "common/libs/safe.h"
 #include "common/objects/layer.h"
+#include "common/objects/touchRouting.h"
 #include "engine/input.h"
 
 namespace nimbo {
@@ -39,6 +40,7 @@ void TouchMgr::reset() {
 NIMBO_MODULE("common.objects.touchMgr") {
     safe::require("common.objects.eventPublisher");
     touchMgrInstance();
+    installTouchRouting();
 }
 
 } // namespace nimbo

@@ -13,7 +13,7 @@ namespace nimbo {
 // pixels (after scaling) and the tap count.
 class TouchMgr : public BaseObject,
                  public EventPublisher<engine::TouchPhase, int, double, double, int> {
-public:
+  public:
     static constexpr int EVENT_TOUCH = 1; // the event it publishes
 
     TouchMgr();
@@ -36,7 +36,7 @@ public:
     // Back to the state before init (tests).
     void reset();
 
-private:
+  private:
     bool mEnabled = true;
     bool mMultiEnabled = true;
 };

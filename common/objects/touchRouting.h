@@ -26,7 +26,7 @@ using ObjectPtr = std::shared_ptr<BaseObject>;
 
 // How the router sees the screen as it is at the moment of a touch.
 class TouchScene {
-public:
+  public:
     virtual ~TouchScene() = default;
     // The objects a touch-down is offered to, in order: the foreground stack
     // from its top, the current nav state, the background stack from its top.
@@ -54,7 +54,7 @@ struct TouchWalk {
 };
 
 class TouchRouter {
-public:
+  public:
     // Routes one event through navMgr's screen.
     void route(const engine::TouchEvent& event, const TouchWalk& walk);
     // Routes one event. An error raised by a handler or hook ends the routing
@@ -73,7 +73,7 @@ public:
     // Forgets every capture (tests).
     void reset();
 
-private:
+  private:
     struct Holders {
         std::weak_ptr<BaseObject> capturer;
         std::vector<std::weak_ptr<BaseObject>> sharers;
@@ -88,5 +88,13 @@ private:
     std::map<int, Holders> mHolders;
     std::unordered_set<const BaseObject*> mVisited;
 };
+
+// The router of the run, which navMgr's screen is routed through.
+TouchRouter& touchRouter();
+
+// Ties touch routing to navMgr: its init subscribes the router to touchMgr's
+// EVENT_TOUCH (and, on Android builds, the current screen's back-button
+// operation to androidMgr), and unregistering an object drops its captures.
+void installTouchRouting();
 
 } // namespace nimbo

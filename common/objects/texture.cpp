@@ -1,0 +1,71 @@
+#include "common/objects/texture.h"
+
+#include "common/libs/util.h"
+#include "common/objects/contextMgr.h"
+#include "common/objects/navMgr.h"
+#include "common/objects/prop.h"
+#include "engine/prop.h"
+#include "objects/globals.h"
+
+namespace nimbo {
+
+Texture::Texture() {
+    getClassName.override([](const auto&) { return std::string("texture"); });
+    destroy.override([this](const Op<void()>::Super& super) {
+        super();
+        mTexture.reset();
+    });
+}
+
+void Texture::load(const std::string& file) {
+    util::affirmFile(file);
+    try {
+        mTexture = engine::Texture::load(file);
+    } catch (const std::exception& e) {
+        throw Error(e.what());
+    }
+    if (mForcedDeck) mForcedDeck->setTexture(mTexture);
+}
+
+std::pair<int, int> Texture::getSize() const {
+    return mTexture ? std::pair{mTexture->width(), mTexture->height()} : std::pair{0, 0};
+}
+
+void Texture::forceIntoVRAM() {
+    // Raw objects of the menu context: neither recorded nor destroyed by it.
+    auto make = [](auto tag) {
+        using T = typename decltype(tag)::type;
+        return menuContext ? menuContext->newRaw<T>("deck") : std::make_shared<T>();
+    };
+    mForcedDeck = make(std::type_identity<engine::QuadDeck>{});
+    mForcedDeck->setTexture(mTexture);
+    mForcedDeck->setRect({-1, -1, 1, 1});
+    mForcedDeck->setUVRect({0, 0, 1, 1});
+    auto prop = make(std::type_identity<engine::Prop>{});
+    prop->setDeck(mForcedDeck);
+    prop->setLoc(-10000, -10000);
+    navMgr.forceIntoVRAM(prop);
+}
+
+std::shared_ptr<Texture> loadTexture(Context& context, const std::string& file) {
+    util::affirmFile(file); // before a texture is made (and forced) for nothing
+    return context.loadCached<Texture>(file, "texture", file, [&] {
+        auto texture = newTexture(context); // forced here when the flow asks for it
+        texture->load(file);
+        return texture;
+    });
+}
+
+NIMBO_MODULE("common.objects.texture") {
+    contextMgr.registerFactoryMethod(newTexture, [](Context&) {
+        auto texture = std::make_shared<Texture>();
+        if (globals && globals->forceIntoVRAM.value_or(false)) texture->forceIntoVRAM();
+        return texture;
+    });
+    // A prop's loadTexture shares the context's Texture of the file.
+    propTextureLoader() = [](Context& context, const std::string& file) {
+        return loadTexture(context, file)->getTexture();
+    };
+}
+
+} // namespace nimbo
