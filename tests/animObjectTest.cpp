@@ -203,5 +203,21 @@ TEST_F(AnimTest, SpriteDecksAreCachedPerContextAndAnimationsReadAsSheets) {
     // Both decks share the one atlas texture of the folder, loaded once.
     EXPECT_EQ(animDeck->texture(), sheet->texture());
     EXPECT_THROW(loadSpriteDeck(*context, fixture("missing.fla")), std::exception);
+    // A data file whose atlas is missing: the error names both.
+    auto dir = testing_support::freshDir("anim-no-atlas");
+    std::string lonely = (dir / "lonely.fla").string();
+    std::filesystem::copy_file(framesFile, lonely);
+    for (auto load : {std::function<void()>([&] { loadSpriteDeck(*context, lonely); }),
+                      std::function<void()>([&] { newAnim(context)->load(lonely); })}) {
+        try {
+            load();
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + lonely + "\""), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find("pieces.fla.png\" not found"), std::string::npos)
+                << e.what();
+        }
+    }
     other->destroyObjects();
 }
