@@ -1,12 +1,15 @@
 // One frame of 1,000 sprite props drawn through the scene graph, beside the
 // same quads drawn straight through SDL_RenderGeometry (the floor benchmark's
-// quads). Goal: the scene graph within 1.1 times the straight draw.
+// quads). Goal: the scene graph within 1.1 times the straight draw. (Routing
+// one touch through 1,000 props is measured in touchBench.cpp.)
 #include "engine/layer.h"
 #include "engine/renderTable.h"
 #include "engine/texture.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <vector>
 
 std::vector<SDL_Vertex> floorQuads(int n, std::vector<int>& indices); // floorBench.cpp
@@ -79,3 +82,33 @@ static void BM_StraightGeometryFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_StraightGeometryFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Both frames alternately in one loop, so the machine's load affects them
+// alike; the counter `ratio` is scene graph time over straight time.
+static void BM_SceneGraphOverStraight(benchmark::State& state) {
+    Target target;
+    engine::RenderTable table;
+    table.setLayers({benchLayer(int(state.range(0)))});
+    auto texture = benchTexture();
+    SDL_Texture* sdl = texture->on(target.renderer);
+    std::vector<int> indices;
+    std::vector<SDL_Vertex> vertices = floorQuads(int(state.range(0)), indices);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration scene{}, straight{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        SDL_RenderClear(target.renderer);
+        table.draw(target.renderer);
+        SDL_RenderFlush(target.renderer);
+        auto t1 = Clock::now();
+        SDL_RenderClear(target.renderer);
+        SDL_RenderGeometry(target.renderer, sdl, vertices.data(), int(vertices.size()),
+                           indices.data(), int(indices.size()));
+        SDL_RenderFlush(target.renderer);
+        auto t2 = Clock::now();
+        scene += t1 - t0;
+        straight += t2 - t1;
+    }
+    state.counters["ratio"] = double(scene.count()) / double(std::max<long>(1, straight.count()));
+}
+BENCHMARK(BM_SceneGraphOverStraight)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -42,6 +42,7 @@ void Batch::flush() {
                            mIndices.data(), int(mIndices.size()));
     mVertices.clear();
     mIndices.clear();
+    mTexture = nullptr;
 }
 
 } // namespace engine

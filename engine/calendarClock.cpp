@@ -25,8 +25,12 @@ std::int64_t calendarSeconds() {
     return sSet->seconds + std::int64_t(std::floor(elapsed + 1e-9));
 }
 
-void setCalendarClock(std::int64_t seconds) { sSet = SetClock{seconds, Loop::instance().time()}; }
+void setCalendarClock(std::int64_t seconds) {
+    sSet = SetClock{seconds, Loop::instance().time()};
+}
 
-void resetCalendarClock() { sSet.reset(); }
+void resetCalendarClock() {
+    sSet.reset();
+}
 
 } // namespace engine

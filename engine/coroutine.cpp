@@ -21,16 +21,6 @@ namespace engine {
 
 namespace ctx = boost::context;
 
-namespace {
-// The innermost running coroutine (the script thread is the only thread).
-Coroutine* sCurrent = nullptr;
-} // namespace
-
-struct Coroutine::Impl {
-    ctx::fiber fiber;  // the suspended coroutine (empty while it runs or once finished)
-    ctx::fiber caller; // the resumer, while the coroutine runs
-};
-
 std::size_t Coroutine::defaultStackSize() {
 #if defined(__SANITIZE_ADDRESS__)
     return 1024 * 1024; // instrumented frames are several times larger
@@ -39,68 +29,66 @@ std::size_t Coroutine::defaultStackSize() {
 #endif
 }
 
+// The deleter of every coroutine: one on the call stack is released by its
+// own resume once it is off the stack.
+struct Coroutine::Release {
+    void operator()(Coroutine* coroutine) const {
+        if (coroutine->mActive)
+            coroutine->mOrphaned = true;
+        else
+            delete coroutine;
+    }
+};
+
 std::shared_ptr<Coroutine> Coroutine::create(Body body) {
-    return std::shared_ptr<Coroutine>(new Coroutine(std::move(body)));
+    return std::shared_ptr<Coroutine>(new Coroutine(std::move(body)), Release());
 }
 
-Coroutine::Coroutine(Body body) : mImpl(std::make_unique<Impl>()), mBody(std::move(body)) {
-    mImpl->fiber =
-        ctx::fiber(std::allocator_arg, ctx::protected_fixedsize_stack(defaultStackSize()),
-                   [this](ctx::fiber&& caller) {
-                       mImpl->caller = std::move(caller);
-                       try {
-                           mBody();
-                       } catch (const ctx::detail::forced_unwind&) {
-                           throw; // releasing a suspended stack: let Boost finish it
-                       } catch (...) {
-                           mError = std::current_exception();
-                       }
-                       mFinished = true;
-                       mBody = nullptr;
-                       return std::move(mImpl->caller);
-                   });
+Coroutine::Coroutine(Body body) : mBody(std::move(body)) {
+    mFiber = ctx::fiber(std::allocator_arg, ctx::protected_fixedsize_stack(defaultStackSize()),
+                        [this](ctx::fiber&& caller) {
+                            mCaller = std::move(caller);
+                            try {
+                                mBody();
+                            } catch (const ctx::detail::forced_unwind&) {
+                                throw; // releasing a suspended stack: let Boost finish it
+                            } catch (...) {
+                                mError = std::current_exception();
+                            }
+                            mFinished = true;
+                            mBody = nullptr;
+                            return std::move(mCaller);
+                        });
 }
 
 Coroutine::~Coroutine() {
-    if (!mImpl->fiber) return;
+    if (!mFiber) return;
     // A suspended stack is unwound so that its objects are destroyed; code
     // running meanwhile sees this coroutine as the current one.
     mUnwinding = true;
     Coroutine* outer = sCurrent;
     sCurrent = this;
-    mImpl->fiber = ctx::fiber();
+    mFiber = ctx::fiber();
     sCurrent = outer;
 }
 
-Coroutine::Result Coroutine::resume() {
-    if (mFinished || mStopped || mActive || mUnwinding || !mImpl->fiber) return {true, {}};
-    std::shared_ptr<Coroutine> keep = shared_from_this(); // survives being dropped while it runs
-    mResumer = sCurrent;
-    sCurrent = this;
-    mActive = true;
-    mImpl->fiber = std::move(mImpl->fiber).resume();
-    mActive = false;
-    sCurrent = mResumer;
-    mResumer = nullptr;
-    if (mError) {
-        std::exception_ptr error = std::move(mError);
-        mError = nullptr;
-        std::rethrow_exception(error);
+Coroutine::Result Coroutine::afterResume() {
+    Result result;
+    result.finished = mFinished;
+    if (mYielded.has_value()) {
+        result.value = std::move(mYielded);
+        mYielded.reset();
     }
-    if (mFinished) return {true, {}};
-    return {false, std::exchange(mYielded, {})};
+    std::exception_ptr error = std::move(mError);
+    mError = nullptr;
+    if (mOrphaned) delete this; // nothing of this object is touched after here
+    if (error) std::rethrow_exception(error);
+    return result;
 }
 
 void Coroutine::yield(std::any value) {
-    Coroutine* self = sCurrent;
-    if (!self) throw NotInCoroutine();
-    if (self->mUnwinding) return; // a destructor during release: nothing to return to
-    self->mYielded = std::move(value);
-    self->mImpl->caller = std::move(self->mImpl->caller).resume();
-}
-
-Coroutine* Coroutine::current() {
-    return sCurrent;
+    if (sCurrent && !sCurrent->mUnwinding) sCurrent->mYielded = std::move(value);
+    yield();
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace engine {
 
@@ -28,7 +29,14 @@ void drawQuad(DrawTarget& target, Texture* texture, const Quad& quad) {
         r.yMin = r.yMax + (r.yMin - r.yMax) * (1 - uv.yMin) / (uv.yMax - uv.yMin);
         uv.yMax = 1;
     }
+    // Mirrored on an axis: the same picture with ascending geometry and the
+    // texture coordinates swapped (SDL samples flipped triangles half a texel off).
+    if (r.xMin > r.xMax) std::swap(r.xMin, r.xMax), std::swap(uv.xMin, uv.xMax);
+    if (r.yMin > r.yMax) std::swap(r.yMin, r.yMax), std::swap(uv.yMin, uv.yMax);
     const Affine& m = target.toWindow;
+    // A transform that mirrors (a negative scale) gets the same treatment: the
+    // corners are listed in the usual winding, with their coordinates.
+    if (m.a * m.d - m.b * m.c > 0) std::swap(r.xMin, r.xMax), std::swap(uv.xMin, uv.xMax);
     const SDL_FPoint corners[4] = {px(m, r.xMin, r.yMax), px(m, r.xMax, r.yMax),
                                    px(m, r.xMax, r.yMin), px(m, r.xMin, r.yMin)};
     const SDL_FPoint coords[4] = {{float(uv.xMin), float(uv.yMin)},

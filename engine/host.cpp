@@ -20,6 +20,8 @@ void Host::start(const Options& options) {
     if (options.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Nothing is heard headless: OpenAL Soft's null backend keeps every sound call working.
+        setenv("ALSOFT_DRIVERS", "null", 0);
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());

@@ -60,8 +60,12 @@ void Input::handleEvent(const SDL_Event& event) {
             mLevelSensor.handleKey(event.key);
         }
         break;
-    case SDL_APP_WILLENTERBACKGROUND: mLifecycle.end(); break;
-    case SDL_APP_DIDENTERFOREGROUND: mLifecycle.start(true); break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        mLifecycle.end();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        mLifecycle.start(true);
+        break;
     case SDL_WINDOWEVENT:
         // A simulated device's window stands for its app: minimising it sends the app away.
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !mLifecycle.inBackground())
@@ -69,7 +73,8 @@ void Input::handleEvent(const SDL_Event& event) {
         else if (event.window.event == SDL_WINDOWEVENT_RESTORED && mLifecycle.inBackground())
             mLifecycle.start(true);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -96,12 +101,24 @@ void Input::deliver(const InputEntry& entry) {
         callGuarded([&] { sensor->report(entry.touch); });
         break;
     }
-    case InputEntry::Kind::Back: mLifecycle.backPressed(); break;
-    case InputEntry::Kind::Level: mLevelSensor.set(entry.level); break;
-    case InputEntry::Kind::AppStart: mLifecycle.start(false); break;
-    case InputEntry::Kind::AppResume: mLifecycle.start(true); break;
-    case InputEntry::Kind::AppEnd: mLifecycle.end(); break;
-    case InputEntry::Kind::Clock: setCalendarClock(entry.clock); break;
+    case InputEntry::Kind::Back:
+        mLifecycle.backPressed();
+        break;
+    case InputEntry::Kind::Level:
+        mLevelSensor.set(entry.level);
+        break;
+    case InputEntry::Kind::AppStart:
+        mLifecycle.start(false);
+        break;
+    case InputEntry::Kind::AppResume:
+        mLifecycle.start(true);
+        break;
+    case InputEntry::Kind::AppEnd:
+        mLifecycle.end();
+        break;
+    case InputEntry::Kind::Clock:
+        setCalendarClock(entry.clock);
+        break;
     }
 }
 

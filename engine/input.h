@@ -4,9 +4,9 @@
 // and app events) and by the timed entries of the input file (--input), so a
 // run replays exactly.
 #include "engine/inputFile.h"
+#include "engine/inputTouch.h"
 #include "engine/levelSensor.h"
 #include "engine/lifecycle.h"
-#include "engine/inputTouch.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +28,7 @@ enum class PlatformKind {
 PlatformKind platformKind(const std::string& platformName);
 
 class Input {
-public:
+  public:
     static Input& instance();
 
     // Reads the options' input file (throws InputFileError naming the file and
@@ -57,7 +57,7 @@ public:
     // Back to the state before start (tests).
     void reset();
 
-private:
+  private:
     Input();
     void deliver(const InputEntry& entry);
 

@@ -49,10 +49,14 @@ void onlyKeys(const Json& entry, std::set<std::string> allowed) {
 InputEntry parseTouch(const Json& entry, InputEntry out) {
     onlyKeys(entry, {"touch", "x", "y", "finger", "taps"});
     std::string phase = text(entry, "touch");
-    if (phase == "down") out.touch.phase = TouchPhase::Down;
-    else if (phase == "move") out.touch.phase = TouchPhase::Move;
-    else if (phase == "up") out.touch.phase = TouchPhase::Up;
-    else throw EntryFault{"unknown touch phase \"" + phase + "\" (down, move or up)"};
+    if (phase == "down")
+        out.touch.phase = TouchPhase::Down;
+    else if (phase == "move")
+        out.touch.phase = TouchPhase::Move;
+    else if (phase == "up")
+        out.touch.phase = TouchPhase::Up;
+    else
+        throw EntryFault{"unknown touch phase \"" + phase + "\" (down, move or up)"};
     out.touch.x = number(entry, "x");
     out.touch.y = number(entry, "y");
     out.touch.index = int(wholeNumber(entry, "finger", 0, 0));
@@ -73,10 +77,14 @@ InputEntry parseLevel(const Json& entry, InputEntry out) {
 InputEntry parseApp(const Json& entry, InputEntry out) {
     onlyKeys(entry, {"app"});
     std::string event = text(entry, "app");
-    if (event == "start") out.kind = InputEntry::Kind::AppStart;
-    else if (event == "resume") out.kind = InputEntry::Kind::AppResume;
-    else if (event == "end") out.kind = InputEntry::Kind::AppEnd;
-    else throw EntryFault{"unknown app event \"" + event + "\" (start, resume or end)"};
+    if (event == "start")
+        out.kind = InputEntry::Kind::AppStart;
+    else if (event == "resume")
+        out.kind = InputEntry::Kind::AppResume;
+    else if (event == "end")
+        out.kind = InputEntry::Kind::AppEnd;
+    else
+        throw EntryFault{"unknown app event \"" + event + "\" (start, resume or end)"};
     return out;
 }
 
@@ -119,8 +127,7 @@ std::vector<InputEntry> parseInputEntries(const Json& document, const std::strin
         try {
             entries.push_back(parseEntry(document[i]));
         } catch (const EntryFault& fault) {
-            throw InputFileError(where + ", entry " + std::to_string(i + 1) + ": " +
-                                 fault.message);
+            throw InputFileError(where + ", entry " + std::to_string(i + 1) + ": " + fault.message);
         }
     }
     std::stable_sort(entries.begin(), entries.end(),

@@ -28,9 +28,9 @@ struct InputEntry {
     enum class Kind { Touch, Back, Level, AppStart, AppResume, AppEnd, Clock };
     std::int64_t frame = 0;
     Kind kind = Kind::Touch;
-    TouchEvent touch;        // Touch
-    LevelReading level{};    // Level
-    std::int64_t clock = 0;  // Clock: seconds since the epoch
+    TouchEvent touch;       // Touch
+    LevelReading level{};   // Level
+    std::int64_t clock = 0; // Clock: seconds since the epoch
 };
 
 // Reads and checks an input file; entries come back sorted by frame (stable).

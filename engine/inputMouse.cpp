@@ -10,10 +10,14 @@ namespace {
 
 unsigned buttonBit(Uint8 button) {
     switch (button) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    case SDL_BUTTON_RIGHT: return 4;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    case SDL_BUTTON_RIGHT:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -26,7 +30,7 @@ void MouseTouchSensor::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: {
         const SDL_MouseButtonEvent& b = event.button;
         unsigned bit = buttonBit(b.button);
-        if (b.which == SDL_TOUCH_MOUSEID || bit == 0) return;
+        if (bit == 0) return;
         mX = b.x;
         mY = b.y;
         if (event.type == SDL_MOUSEBUTTONDOWN) {
@@ -43,17 +47,21 @@ void MouseTouchSensor::handleEvent(const SDL_Event& event) {
         break;
     }
     case SDL_MOUSEMOTION:
-        if (event.motion.which == SDL_TOUCH_MOUSEID) return;
         mX = event.motion.x;
         mY = event.motion.y;
         if (mArmed) report({TouchPhase::Move, 0, mX, mY, 1});
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-bool MouseTouchSensor::down() const { return mDownFrame == Loop::instance().frame(); }
+bool MouseTouchSensor::down() const {
+    return mDownFrame == Loop::instance().frame();
+}
 
-bool MouseTouchSensor::up() const { return mUpFrame == Loop::instance().frame(); }
+bool MouseTouchSensor::up() const {
+    return mUpFrame == Loop::instance().frame();
+}
 
 } // namespace engine

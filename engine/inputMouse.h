@@ -8,7 +8,7 @@
 namespace engine {
 
 class MouseTouchSensor : public TouchSensor {
-public:
+  public:
     // A press of any of the three buttons reports a touch-down of finger 0 at
     // the pointer and arms move reporting; a release reports a touch-up and
     // disarms it. While armed every pointer move reports a move. Tap count 1.
@@ -26,7 +26,7 @@ public:
     int activeTouches() const { return isDown() ? 1 : 0; }
     bool hasTouches() const { return isDown(); }
 
-private:
+  private:
     double mX = 0, mY = 0;
     unsigned mButtons = 0; // bit per held button
     bool mArmed = false;

@@ -6,9 +6,12 @@ namespace engine {
 
 const char* touchPhaseName(TouchPhase phase) {
     switch (phase) {
-    case TouchPhase::Down: return "down";
-    case TouchPhase::Move: return "move";
-    case TouchPhase::Up: return "up";
+    case TouchPhase::Down:
+        return "down";
+    case TouchPhase::Move:
+        return "move";
+    case TouchPhase::Up:
+        return "up";
     }
     return "?";
 }
@@ -22,7 +25,7 @@ void TouchSensor::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const SDL_MouseButtonEvent& b = event.button;
-        if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return;
+        if (b.button != SDL_BUTTON_LEFT) return;
         bool down = event.type == SDL_MOUSEBUTTONDOWN;
         if (down == mHeld) return;
         mHeld = down;
@@ -30,10 +33,11 @@ void TouchSensor::handleEvent(const SDL_Event& event) {
         break;
     }
     case SDL_MOUSEMOTION:
-        if (event.motion.which == SDL_TOUCH_MOUSEID || !mHeld) return;
+        if (!mHeld) return;
         report({TouchPhase::Move, 0, double(event.motion.x), double(event.motion.y), 1});
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -18,14 +18,14 @@ const char* touchPhaseName(TouchPhase phase);
 
 struct TouchEvent {
     TouchPhase phase = TouchPhase::Down;
-    int index = 0;    // 0 for the first finger, counting up
-    double x = 0;     // window pixels, origin top-left, y down
+    int index = 0; // 0 for the first finger, counting up
+    double x = 0;  // window pixels, origin top-left, y down
     double y = 0;
     int tapCount = 1;
 };
 
 class TouchSensor {
-public:
+  public:
     using Callback = std::function<void(const TouchEvent&)>;
 
     virtual ~TouchSensor() = default;
@@ -38,10 +38,11 @@ public:
     void report(const TouchEvent& event);
 
     // Reads an SDL event. The device's sensor takes the mouse's left button as
-    // finger 0 (mouse events synthesised from real touches are skipped).
+    // finger 0 (a touch screen's first finger arrives the same way, as SDL
+    // turns it into the left button).
     virtual void handleEvent(const SDL_Event& event);
 
-private:
+  private:
     Callback mCallback;
     bool mHeld = false;
 };

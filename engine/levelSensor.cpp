@@ -12,9 +12,13 @@ namespace {
 constexpr int kShakeFrames = 12;
 constexpr double kTurnStep = 5; // degrees per key press
 
-double unitOf(LevelSensor::Kind kind) { return kind == LevelSensor::Kind::Android ? 9.81 : 1.0; }
+double unitOf(LevelSensor::Kind kind) {
+    return kind == LevelSensor::Kind::Android ? 9.81 : 1.0;
+}
 
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
 
 } // namespace
 
@@ -24,9 +28,15 @@ void LevelSensor::setKind(Kind kind) {
     // Held upright in landscape: gravity along +x on Android and along -x on
     // iOS, whose readings the questions negate.
     switch (kind) {
-    case Kind::None: mRest = {0, 0, 0}; break;
-    case Kind::Ios: mRest = {-1, 0, 0}; break;
-    case Kind::Android: mRest = {9.81, 0, 0}; break;
+    case Kind::None:
+        mRest = {0, 0, 0};
+        break;
+    case Kind::Ios:
+        mRest = {-1, 0, 0};
+        break;
+    case Kind::Android:
+        mRest = {9.81, 0, 0};
+        break;
     }
 }
 
@@ -66,10 +76,18 @@ void LevelSensor::tilt(double degrees) {
 bool LevelSensor::handleKey(const SDL_KeyboardEvent& key) {
     if (mKind == Kind::None || key.type != SDL_KEYDOWN) return false;
     switch (key.keysym.sym) {
-    case SDLK_LEFT: turn(kTurnStep); return true;
-    case SDLK_RIGHT: turn(-kTurnStep); return true;
-    case SDLK_UP: tilt(kTurnStep); return true;
-    case SDLK_DOWN: tilt(-kTurnStep); return true;
+    case SDLK_LEFT:
+        turn(kTurnStep);
+        return true;
+    case SDLK_RIGHT:
+        turn(-kTurnStep);
+        return true;
+    case SDLK_UP:
+        tilt(kTurnStep);
+        return true;
+    case SDLK_DOWN:
+        tilt(-kTurnStep);
+        return true;
     case SDLK_t:
         if (key.repeat) return true;
         turn(180);
@@ -79,7 +97,8 @@ bool LevelSensor::handleKey(const SDL_KeyboardEvent& key) {
         mShakeFrames = kShakeFrames + 1; // this frame's step takes one
         mShakeSign = 1;
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 

@@ -13,7 +13,7 @@ namespace engine {
 using LevelReading = std::array<double, 3>; // x, y, z
 
 class LevelSensor {
-public:
+  public:
     enum class Kind {
         None,    // desktop: always (0, 0, 0)
         Ios,     // x and y point against the Android ones; 1 g at rest
@@ -36,7 +36,7 @@ public:
     // Advances a shake by one frame (the loop's Input phase).
     void step();
 
-private:
+  private:
     void turn(double degrees);
     void tilt(double degrees);
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 class AppLifecycle {
-public:
+  public:
     // Called with the resumed flag when the app starts (false) or comes back (true).
     using StartListener = std::function<void(bool resumed)>;
     using EndListener = std::function<void()>;
@@ -43,7 +43,7 @@ public:
 
     void reset();
 
-private:
+  private:
     void standInOpenLink(const std::string& url);
 
     std::vector<StartListener> mStart;

@@ -17,11 +17,13 @@ void RenderTable::setLayers(std::vector<std::shared_ptr<Layer>> layers) {
 
 void RenderTable::draw(SDL_Renderer* renderer) const {
     if (!renderer) return;
-    Batch batch(renderer);
+    // One batch kept from frame to frame, so its buffers are not grown anew.
+    if (!mBatch || mBatch->renderer() != renderer) mBatch = std::make_unique<Batch>(renderer);
     // A copy: drawing must not be disturbed by a rebuild during it.
     std::vector<std::shared_ptr<Layer>> layers = mLayers;
     for (const auto& layer : layers)
-        if (layer) layer->draw(batch);
+        if (layer) layer->draw(*mBatch);
+    mBatch->flush();
 }
 
 void RenderTable::attach(Loop& loop) {
@@ -32,6 +34,7 @@ void RenderTable::attach(Loop& loop) {
 
 void RenderTable::clear() {
     mLayers.clear();
+    mBatch.reset();
     mRebuilds = 0;
 }
 

@@ -35,6 +35,7 @@ class RenderTable {
     std::vector<std::shared_ptr<Layer>> mLayers;
     int mRebuilds = 0;
     int mHook = 0;
+    mutable std::unique_ptr<Batch> mBatch;
 };
 
 } // namespace engine

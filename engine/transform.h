@@ -62,7 +62,8 @@ class Transform : public std::enable_shared_from_this<Transform> {
     Affine worldMatrix() const;
     Vec2 modelToWorld(Vec2 p) const { return worldMatrix().apply(p); }
     Vec2 worldToModel(Vec2 p) const { return worldMatrix().inverse().apply(p); }
-    Vec2 worldLoc() const { return modelToWorld(mPiv); }
+    // The world position of the own-space origin.
+    Vec2 worldLoc() const { return modelToWorld({0, 0}); }
     double worldRot() const;
     Vec2 worldScl() const;
 

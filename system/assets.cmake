@@ -22,6 +22,8 @@ file(GLOB_RECURSE ART_MANIFESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/system/art
 foreach(manifest ${ART_MANIFESTS})
   get_filename_component(source_dir ${manifest} DIRECTORY)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/system/art ${source_dir})
+  # The atlas name is read here, so an edited manifest configures again.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest})
   file(READ ${manifest} manifest_text)
   string(JSON texture GET "${manifest_text}" texture)
   get_filename_component(rel_dir ${rel} DIRECTORY)

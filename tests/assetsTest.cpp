@@ -280,6 +280,19 @@ TEST(Assets, IndicesAndTurnedRectanglesAgreeWithTheirQuads) {
             EXPECT_TRUE(upright[i]) << "atlas rectangle " << i + 1;
             turned += deck["uvRects"][i].value("r", false);
         }
+        // The rectangles lie inside the atlas and never overlap.
+        const Json& rects = deck["uvRects"];
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const Json& a = rects[i];
+            EXPECT_TRUE(a["x0"] >= 0.0 && a["y0"] >= 0.0 && a["x1"] <= 1.0 && a["y1"] <= 1.0);
+            EXPECT_TRUE(a["x0"] < a["x1"] && a["y0"] < a["y1"]);
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const Json& b = rects[j];
+                bool apart = a["x1"] <= b["x0"] || b["x1"] <= a["x0"] || a["y1"] <= b["y0"] ||
+                             b["y1"] <= a["y0"];
+                EXPECT_TRUE(apart) << "atlas rectangles " << i + 1 << " and " << j + 1;
+            }
+        }
         SDL_FreeSurface(atlas);
     }
     EXPECT_GT(turned, 0) << "the packer turns pieces where that packs better";

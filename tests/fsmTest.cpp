@@ -264,3 +264,60 @@ TEST_F(FsmTest, StateScriptWithoutAFunctionRaisesTheMissingParameterError) {
         EXPECT_STREQ(e.what(), "function \"script\" called with a missing or nil parameter");
     }
 }
+
+TEST_F(FsmTest, AThreadRunsAgainAfterStopAndADestroyedOneIsInert) {
+    int runs = 0;
+    auto thread = newThread(*context);
+    thread->run([&] {
+        ++runs;
+        safe::yield();
+        ++runs;
+    });
+    frames(1);
+    thread->stop();
+    EXPECT_FALSE(thread->isRunning());
+    frames(1);
+    EXPECT_EQ(runs, 1);                                  // never resumed after stop
+    EXPECT_EQ(thread->run([&] { runs += 10; }), thread); // idle again: runs on itself
+    frames(1);
+    EXPECT_EQ(runs, 11);
+    thread->destroy();
+    EXPECT_EQ(thread->run([&] { runs += 100; }), nullptr);
+    frames(1);
+    EXPECT_EQ(runs, 11);
+}
+
+TEST_F(FsmTest, AnFsmDestroyedByItsOwnScriptEndsCleanly) {
+    Trace trace;
+    auto fsm = newFsm(*context);
+    auto state = newState(*context);
+    std::weak_ptr<Fsm> weak = fsm;
+    state->script([&trace, weak] {
+        trace.push_back("start");
+        if (auto self = weak.lock()) self->destroy();
+        trace.push_back("to the next yield");
+        safe::yield();
+        trace.push_back("never");
+    });
+    fsm->start(state);
+    fsm.reset();
+    frames(3);
+    EXPECT_EQ(trace, (Trace{"start", "to the next yield"}));
+    context->destroyObjects();
+    frames(1);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(Thread::liveCount(), 0u);
+}
+
+TEST_F(FsmTest, ScriptsGetTheArgumentsOfTheRequest) {
+    auto fsm = newFsm(*context);
+    auto state = newState(*context);
+    std::string got;
+    state->script([&got](const ScriptArgs& args) {
+        got =
+            std::any_cast<std::string>(args.at(1)) + std::to_string(std::any_cast<int>(args.at(0)));
+    });
+    fsm->start(state, 7, std::string("seven "));
+    frames(1);
+    EXPECT_EQ(got, "seven 7");
+}

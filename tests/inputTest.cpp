@@ -1,7 +1,7 @@
 // Engine input: the input file's format and errors, the mouse and device
 // touch sensors, replayed entries, the level sensor and life-cycle events.
-#include "engine/calendarClock.h"
 #include "engine/input.h"
+#include "engine/calendarClock.h"
 #include "engine/inputMouse.h"
 #include "engine/loop.h"
 #include "engine/options.h"
@@ -56,7 +56,7 @@ std::vector<std::string> record(engine::TouchSensor& sensor, std::vector<std::st
 }
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         Input::instance().reset();
         engine::Loop::instance().reset();
@@ -72,9 +72,11 @@ TEST(InputFile, MalformedEntriesNameTheFileAndTheEntry) {
     };
     const Case cases[] = {
         {R"({"frame": 1})", "input file \"t.json\": expected a list of inputs, got object"},
-        {R"([{"frame": 1, "key": "back"}, 5])", "input file \"t.json\", entry 2: expected an object"},
+        {R"([{"frame": 1, "key": "back"}, 5])",
+         "input file \"t.json\", entry 2: expected an object"},
         {R"([{"touch": "down", "x": 1, "y": 2}])", "entry 1: missing \"frame\""},
-        {R"([{"frame": -1, "key": "back"}])", "entry 1: \"frame\" must be a whole number of at least 0"},
+        {R"([{"frame": -1, "key": "back"}])",
+         "entry 1: \"frame\" must be a whole number of at least 0"},
         {R"([{"frame": 1.5, "key": "back"}])", "entry 1: \"frame\" must be a whole number"},
         {R"([{"frame": 1, "touch": "press", "x": 1, "y": 2}])",
          "entry 1: unknown touch phase \"press\" (down, move or up)"},
@@ -90,7 +92,8 @@ TEST(InputFile, MalformedEntriesNameTheFileAndTheEntry) {
         {R"([{"frame": 1, "level": [1, 2]}])", "\"level\" must be a list of three numbers"},
         {R"([{"frame": 1, "app": "pause"}])", "unknown app event \"pause\" (start, resume or end)"},
         {R"([{"frame": 1, "clock": "noon"}])", "\"clock\" must be a number"},
-        {R"([{"frame": 1}])", "expected one of \"touch\", \"key\", \"level\", \"app\" or \"clock\""},
+        {R"([{"frame": 1}])",
+         "expected one of \"touch\", \"key\", \"level\", \"app\" or \"clock\""},
     };
     for (const Case& c : cases) {
         try {
@@ -127,11 +130,12 @@ TEST(InputFile, EntriesAreSortedByFrameKeepingTheFileOrderWithinAFrame) {
         {"frame": 2, "app": "resume"},
         {"frame": 3, "clock": 1700000000}
     ])"),
-                                              "t");
+                                             "t");
     ASSERT_EQ(entries.size(), 6u);
     using K = InputEntry::Kind;
     const K kinds[] = {K::Level, K::Touch, K::AppResume, K::Clock, K::Touch, K::Back};
-    for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].kind, kinds[i]) << i;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i].kind, kinds[i]) << i;
     EXPECT_EQ(describe(entries[1].touch), "down 1 1,2 2");
     EXPECT_EQ(describe(entries[4].touch), "up 0 3,4 1");
     EXPECT_EQ(entries[0].level[2], 9);
@@ -152,7 +156,7 @@ TEST(MouseTouchSensor, EveryButtonIsFingerZeroAndMovesAreReportedOnlyWhileArmed)
     mouse.handleEvent(mouseButton(true, SDL_BUTTON_RIGHT, 12, 22));
     mouse.handleEvent(mouseMove(13, 23));
     mouse.handleEvent(mouseButton(false, SDL_BUTTON_RIGHT, 14, 24));
-    EXPECT_TRUE(mouse.isDown()); // the left button is still held ...
+    EXPECT_TRUE(mouse.isDown());          // the left button is still held ...
     mouse.handleEvent(mouseMove(15, 25)); // ... but the release disarmed the moves
     mouse.handleEvent(mouseButton(true, SDL_BUTTON_MIDDLE, 16, 26));
     mouse.handleEvent(mouseButton(false, SDL_BUTTON_MIDDLE, 16, 26));
@@ -162,9 +166,9 @@ TEST(MouseTouchSensor, EveryButtonIsFingerZeroAndMovesAreReportedOnlyWhileArmed)
     EXPECT_EQ(mouse.activeTouches(), 0);
     EXPECT_EQ(mouse.x(), 17);
     EXPECT_EQ(mouse.y(), 27);
-    const std::vector<std::string> expect = {
-        "down 0 10,20 1", "move 0 11,21 1", "down 0 12,22 1", "move 0 13,23 1",
-        "up 0 14,24 1",   "down 0 16,26 1", "up 0 16,26 1",   "up 0 17,27 1"};
+    const std::vector<std::string> expect = {"down 0 10,20 1", "move 0 11,21 1", "down 0 12,22 1",
+                                             "move 0 13,23 1", "up 0 14,24 1",   "down 0 16,26 1",
+                                             "up 0 16,26 1",   "up 0 17,27 1"};
     EXPECT_EQ(got, expect);
 }
 
@@ -172,9 +176,6 @@ TEST(DeviceTouchSensor, TheLeftButtonStandsForFingerZero) {
     engine::TouchSensor sensor;
     std::vector<std::string> got;
     record(sensor, got);
-    SDL_Event synthesised = mouseButton(true, SDL_BUTTON_LEFT, 1, 1);
-    synthesised.button.which = SDL_TOUCH_MOUSEID;
-    sensor.handleEvent(synthesised);
     sensor.handleEvent(mouseButton(true, SDL_BUTTON_RIGHT, 2, 2));
     sensor.handleEvent(mouseButton(true, SDL_BUTTON_LEFT, 3, 4));
     sensor.handleEvent(mouseMove(5, 6));
@@ -217,14 +218,16 @@ TEST_F(InputTest, InputFileEntriesArriveInTheirFramesOnASimulatedDevice) {
     });
     engine::LevelReading rest = input.levelSensor().read();
     EXPECT_NEAR(rest[0], 9.81, 1e-9);
-    for (int i = 0; i < 3; ++i) engine::Loop::instance().runFrame();
+    for (int i = 0; i < 3; ++i)
+        engine::Loop::instance().runFrame();
     EXPECT_EQ(input.levelSensor().read(), (engine::LevelReading{1, 2, 3}));
     engine::Loop::instance().runFrame();
     EXPECT_EQ(engine::calendarSeconds(), 1000);
-    for (int i = 0; i < 60; ++i) engine::Loop::instance().runFrame();
+    for (int i = 0; i < 60; ++i)
+        engine::Loop::instance().runFrame();
     EXPECT_EQ(engine::calendarSeconds(), 1001);
-    const std::vector<std::string> expect = {"0 start",          "1 down 0 100,50 1", "1 back",
-                                             "2 up 0 101,51 1",  "2 end",             "3 resume"};
+    const std::vector<std::string> expect = {
+        "0 start", "1 down 0 100,50 1", "1 back", "2 up 0 101,51 1", "2 end", "3 resume"};
     EXPECT_EQ(got, expect);
 }
 
@@ -274,10 +277,12 @@ TEST(LevelSensor, DesktopReadsNothingAndDevicesTiltTurnAndShake) {
         sensor.handleKey(keyDown(SDLK_t).key); // turned upside down
         EXPECT_NEAR(sensor.read()[0], -c.upright, 1e-9);
         sensor.handleKey(keyDown(SDLK_t).key);
-        for (int i = 0; i < 18; ++i) sensor.handleKey(keyDown(SDLK_UP).key); // lying flat
+        for (int i = 0; i < 18; ++i)
+            sensor.handleKey(keyDown(SDLK_UP).key); // lying flat
         EXPECT_NEAR(std::fabs(sensor.read()[2]), c.unit, 1e-9);
         EXPECT_NEAR(std::hypot(sensor.read()[0], sensor.read()[1]), 0, 1e-9);
-        for (int i = 0; i < 18; ++i) sensor.handleKey(keyDown(SDLK_DOWN).key);
+        for (int i = 0; i < 18; ++i)
+            sensor.handleKey(keyDown(SDLK_DOWN).key);
         EXPECT_NEAR(sensor.read()[0], c.upright, 1e-9);
 
         engine::LevelReading previous = sensor.read();
@@ -297,10 +302,12 @@ TEST(LevelSensor, DesktopReadsNothingAndDevicesTiltTurnAndShake) {
 
 TEST(InputFile, AMalformedInputFileEndsTheRunNamingFileAndEntry) {
     auto dir = testing_support::makeWorkDir("badInput");
-    std::ofstream(dir / "in.json") << R"([{"frame": 1, "key": "back"}, {"frame": 2, "touch": "tap"}])";
+    std::ofstream(dir / "in.json")
+        << R"([{"frame": 1, "key": "back"}, {"frame": 2, "touch": "tap"}])";
     auto run = testing_support::runGame({"--headless", "--frames", "3", "--input", "in.json"}, dir);
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("ERROR: input file \"in.json\", entry 2: unknown touch phase \"tap\""),
-              std::string::npos)
+    EXPECT_NE(
+        run.output.find("ERROR: input file \"in.json\", entry 2: unknown touch phase \"tap\""),
+        std::string::npos)
         << run.output;
 }

@@ -1,10 +1,12 @@
 // The navigation manager: loading screens, the exact order of goto, waiting
 // for result events, the stacks and the render table, registration.
 #include "common/objects/navMgr.h"
+#include "common/libs/config.h"
 #include "common/objects/sandbox.h"
 #include "common/objects/thread.h"
 #include "engine/renderTable.h"
 #include "tests/displayObjectsFixture.h"
+#include "tests/testSupport.h"
 
 using namespace nimbo;
 
@@ -269,4 +271,37 @@ TEST_F(NavMgrTest, StartBackButtonAndConversion) {
     navMgr.pushForegroundObject(overlay); // the foreground's layer comes first
     EXPECT_NEAR(navMgr.wndToWorld(480, 320)->x, 100, 1e-9);
     EXPECT_NEAR(navMgr.worldToWnd(100, 0)->x, 480, 1e-9);
+}
+
+TEST_F(NavMgrTest, ReportsBeforeEveryScreenChangeWhenAskedFor) {
+    auto nav = screen();
+    testing_support::LogCapture log;
+    navMgr.goTo(nav);
+    EXPECT_TRUE(log.lines().empty());
+    configSet("ENABLE_HISTOGRAM", true);
+    navMgr.goTo(nav);
+    configSet("ENABLE_HISTOGRAM", false);
+    ASSERT_GE(log.lines().size(), 3u);
+    EXPECT_EQ(log.lines()[0], "");
+    EXPECT_EQ(log.lines()[1], std::string(64, '-'));
+    EXPECT_EQ(log.lines().back(), std::string(64, '-'));
+    EXPECT_TRUE(log.contains("layer\t")); // the engine's objects by kind
+}
+
+TEST_F(NavMgrTest, LoadsDoNotNest) {
+    std::shared_ptr<BaseObject> before, after;
+    std::shared_ptr<NavState> inner;
+    registerScript("scenes/test/navInner",
+                   [](Sandbox& sandbox, const ScriptArgs&) { newProp(sandbox.getContext()); });
+    registerScript("scenes/test/navOuter", [&](Sandbox& sandbox, const ScriptArgs&) {
+        auto context = sandbox.getContext();
+        before = newProp(context);
+        inner = navMgr.load(context, "scene", "scenes/test/navInner");
+        after = newProp(context);
+    });
+    auto outer = navMgr.load(context, "scene", "scenes/test/navOuter");
+    EXPECT_EQ(navMgr.navStateOf(*before), outer);
+    EXPECT_EQ(navMgr.navStateOf(*inner), outer); // made while the outer one loaded
+    EXPECT_EQ(navMgr.registeredWith(*inner).size(), 1u);
+    EXPECT_EQ(navMgr.navStateOf(*after), nullptr); // after the inner load: with none
 }

@@ -258,3 +258,19 @@ TEST_F(ObjectModelTest, SandboxNamesAndScriptRegistry) {
     EXPECT_THROW(affirmScript("scenes/menus/noSuchScreen"), Error);
     globalNames().clear();
 }
+
+TEST_F(ObjectModelTest, ListenersChangedDuringPublishTakeEffectNextTime) {
+    struct Publisher : BaseObject, EventPublisher<> {
+        Publisher() : EventPublisher(this) {}
+    };
+    auto publisher = std::make_shared<Publisher>();
+    Publisher::Listener self;
+    self = publisher->addListener(1, [this, &publisher, &self] {
+        trace.push_back("removes itself and adds another");
+        publisher->removeListener(self);
+        publisher->addListener(1, [this] { trace.push_back("added"); });
+    });
+    publisher->publish(1);
+    publisher->publish(1);
+    EXPECT_EQ(trace, (Trace{"removes itself and adds another", "added"}));
+}

@@ -87,23 +87,35 @@ TEST(Platform, FlagsSizesAndDisplayOfEveryStartFile) {
         int displayW, displayH;
     };
     const Case cases[] = {
-        {"osx", 0, 0, true, true, false, false, false, false, false, false, 960, 640, 0, 0, 960, 640},
-        {"osx", 0, 0, true, false, false, false, false, false, false, false, 480, 320, 0, 0, 480, 320},
-        {"windows", 0, 0, true, true, false, false, false, false, false, false, 960, 640, 0, 0, 960, 640},
-        {"iphone", 0, 0, true, true, true, true, false, false, false, true, 960, 640, 0, 0, 960, 640},
-        {"iphone", 0, 0, false, true, true, true, false, false, false, true, 480, 320, 0, 0, 480, 320},
-        {"ipad", 0, 0, false, true, true, true, true, false, false, true, 1024, 2048.0 / 3, 0, 128.0 / 3, 1024, 768},
-        {"ipad", 0, 0, true, true, true, true, true, false, false, true, 2048, 4096.0 / 3, 0, 256.0 / 3, 2048, 1536},
-        {"android", 1280, 720, true, true, true, false, false, true, false, true, 1080, 720, 100, 0, 1280, 720},
-        {"android", 800, 480, true, true, true, false, false, true, false, true, 720, 480, 40, 0, 800, 480},
-        {"amazon", 1024, 600, true, true, true, false, false, true, true, true, 900, 600, 62, 0, 1024, 600},
+        {"osx", 0, 0, true, true, false, false, false, false, false, false, 960, 640, 0, 0, 960,
+         640},
+        {"osx", 0, 0, true, false, false, false, false, false, false, false, 480, 320, 0, 0, 480,
+         320},
+        {"windows", 0, 0, true, true, false, false, false, false, false, false, 960, 640, 0, 0, 960,
+         640},
+        {"iphone", 0, 0, true, true, true, true, false, false, false, true, 960, 640, 0, 0, 960,
+         640},
+        {"iphone", 0, 0, false, true, true, true, false, false, false, true, 480, 320, 0, 0, 480,
+         320},
+        {"ipad", 0, 0, false, true, true, true, true, false, false, true, 1024, 2048.0 / 3, 0,
+         128.0 / 3, 1024, 768},
+        {"ipad", 0, 0, true, true, true, true, true, false, false, true, 2048, 4096.0 / 3, 0,
+         256.0 / 3, 2048, 1536},
+        {"android", 1280, 720, true, true, true, false, false, true, false, true, 1080, 720, 100, 0,
+         1280, 720},
+        {"android", 800, 480, true, true, true, false, false, true, false, true, 720, 480, 40, 0,
+         800, 480},
+        {"amazon", 1024, 600, true, true, true, false, false, true, true, true, 900, 600, 62, 0,
+         1024, 600},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + (c.retina ? " retina" : "") + (c.bigWindow ? "" : " small"));
+        SCOPED_TRACE(std::string(c.name) + (c.retina ? " retina" : "") +
+                     (c.bigWindow ? "" : " small"));
         testing_support::LogCapture capture;
         startPlatform(c.name, c.viewW, c.viewH, c.retina, c.bigWindow);
         EXPECT_TRUE(capture.contains(std::string("load:\trunning ") + c.name));
-        EXPECT_EQ(capture.contains("load:\trunning letterbox"), c.viewW > 0 || std::string(c.name) == "ipad");
+        EXPECT_EQ(capture.contains("load:\trunning letterbox"),
+                  c.viewW > 0 || std::string(c.name) == "ipad");
         EXPECT_FALSE(RELEASE);
         EXPECT_EQ(DEVICE, c.device);
         EXPECT_EQ(IOS, c.ios);

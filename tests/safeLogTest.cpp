@@ -43,7 +43,8 @@ TEST(Safe, RetriedLoadsCountAttemptsHooksAndFirstError) {
         int attempts = 0, hookCalls = 0;
         safe::platformLoaders().dofile = [&](const std::string& file) -> Json {
             ++attempts;
-            if (attempts <= c.failFirst) throw Error(file + ": failure " + std::to_string(attempts));
+            if (attempts <= c.failFirst)
+                throw Error(file + ": failure " + std::to_string(attempts));
             return Json::array({attempts});
         };
         safe::setDoFileMetricFunc([&] { ++hookCalls; });
@@ -70,8 +71,8 @@ TEST(Safe, DoFileWithErrCallbackHandsOverTheFirstErrorOnce) {
         throw Error("attempt " + std::to_string(++attempts));
     };
     std::vector<std::string> errors;
-    auto result = safe::doFileWithErrCallback([&](const std::string& e) { errors.push_back(e); },
-                                              "broken");
+    auto result =
+        safe::doFileWithErrCallback([&](const std::string& e) { errors.push_back(e); }, "broken");
     EXPECT_FALSE(result.has_value());
     EXPECT_EQ(attempts, 11);
     EXPECT_EQ(errors, std::vector<std::string>{"attempt 1"});
@@ -152,10 +153,18 @@ TEST(Log, LineFormatAndSwitchedChannels) {
     log::cheat("c");
     log::histogram("h");
     log::heatmap("m");
-    std::vector<std::string> expected = {
-        "a\t1\t2.5\ttrue\tnil\t3", "",        "load:",       "load:\trunning osx",
-        "state:\tx\t-7",           "res:\tshown\t1", "res:\tverbose", "test:\tt",
-        "apslr:\ta",               "cheat:\tc", "histo:\th",   "heatmap:\tm"};
+    std::vector<std::string> expected = {"a\t1\t2.5\ttrue\tnil\t3",
+                                         "",
+                                         "load:",
+                                         "load:\trunning osx",
+                                         "state:\tx\t-7",
+                                         "res:\tshown\t1",
+                                         "res:\tverbose",
+                                         "test:\tt",
+                                         "apslr:\ta",
+                                         "cheat:\tc",
+                                         "histo:\th",
+                                         "heatmap:\tm"};
     EXPECT_EQ(capture.lines(), expected);
     config() = saved;
 }

@@ -1,4 +1,5 @@
 // Rendered frames of the engine's scene graph, checked pixel by pixel.
+#include "engine/debugDraw.h"
 #include "engine/display.h"
 #include "engine/easeAction.h"
 #include "engine/layer.h"
@@ -72,6 +73,11 @@ std::shared_ptr<Texture> halvesTexture(int w, int h) {
 
 // Colours equal within rounding (2 steps a channel).
 ::testing::AssertionResult sameColour(Uint32 got, Uint32 want) {
+    if (want >= 0x1000000) {
+        bool blue = (got & 0xFF) > (got >> 16 & 0xFF);
+        if (blue == (want == 0x1000000)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << std::hex << got << " has the wrong colour on top";
+    }
     for (int shift : {0, 8, 16})
         if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 2)
             return ::testing::AssertionFailure() << std::hex << got << " is not " << want;
@@ -79,6 +85,8 @@ std::shared_ptr<Texture> halvesTexture(int w, int h) {
 }
 
 constexpr Uint32 kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
+// Near an edge the filtering blends: only which colour dominates is checked.
+constexpr Uint32 kMostlyBlue = 0x1000000, kMostlyRed = 0x2000000;
 
 } // namespace
 
@@ -104,7 +112,7 @@ TEST(SceneRender, PixelChecks) {
                                                    Quad{{200, -100, -200, 100}, {0, 0, 1, 1}}));
              s.layer->insertProp(p);
          },
-         {{-100, 0, kBlue}, {100, 0, kRed}}},
+         {{-100, 0, kBlue}, {-20, 0, kMostlyBlue}, {20, 0, kMostlyRed}, {100, 0, kRed}}},
         {"negative scale mirrors too",
          [&](Screen& s) {
              auto p = std::make_shared<Prop>();
@@ -113,7 +121,7 @@ TEST(SceneRender, PixelChecks) {
              p->setScl(-1, 1);
              s.layer->insertProp(p);
          },
-         {{-100, 0, kBlue}, {100, 0, kRed}}},
+         {{-100, 0, kBlue}, {-20, 0, kMostlyBlue}, {20, 0, kMostlyRed}, {100, 0, kRed}}},
         {"fade: half premultiplied white is mid grey; zero is gone",
          [&](Screen& s) {
              auto half = rectProp({-300, -100, -20, 100}, white);
@@ -139,11 +147,15 @@ TEST(SceneRender, PixelChecks) {
          },
          {}},
     };
+    // Each frame is also written out, to be looked at.
+    auto shots = testing_support::freshDir("sceneRenderShots");
+    int shot = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Screen s;
         c.build(s);
         s.draw();
+        s.display.saveScreenshot((shots / ("case" + std::to_string(++shot) + ".png")).string());
         for (auto [x, y, colour] : c.expect) {
             SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
             EXPECT_TRUE(sameColour(s.at(x, y), colour));
@@ -237,5 +249,23 @@ TEST(SceneRender, ColourSeekFadesEvenly) {
         ActionManager::instance().update(1.0 / 60);
     EXPECT_TRUE(action->isDone());
     s.draw();
+    EXPECT_EQ(s.at(0, 0), kBlack);
+}
+
+TEST(SceneRender, DebugOutlinesFollowTheBoundsWhenOn) {
+    Screen s;
+    auto p = rectProp({-200, -100, 200, 100}, {0, 0, 0, 0}); // draws nothing itself
+    p->setRot(90);
+    s.layer->insertProp(p);
+    s.draw();
+    EXPECT_EQ(s.at(0, 100), kBlack);
+    DebugOutlines& outlines = debugOutlines();
+    outlines.enabled = true;
+    outlines.lineWidth = 3;
+    s.draw();
+    outlines.enabled = false;
+    // Turned upright with the prop: the outline's top edge is at y 200.
+    EXPECT_TRUE(sameColour(s.at(0, 200), kWhite));
+    EXPECT_TRUE(sameColour(s.at(100, 0), kWhite));
     EXPECT_EQ(s.at(0, 0), kBlack);
 }

@@ -81,7 +81,8 @@ TEST(Startup, MissingOrBrokenConfigurationStopsWithAnErrorNamingTheFile) {
     const Case cases[] = {
         {"missing", nullptr, "ERROR: cannot open config: No such file or directory"},
         {"broken", "[ { \"APP_NAME\": \"x\", ", "ERROR: config: parse error at line 1"},
-        {"not a table", "[ 7.4 ]", "ERROR: config: the first value of a configuration file must be a table"},
+        {"not a table", "[ 7.4 ]",
+         "ERROR: config: the first value of a configuration file must be a table"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,8 +99,8 @@ TEST(Startup, MissingOrBrokenConfigurationStopsWithAnErrorNamingTheFile) {
 TEST(Startup, OptionsAreCheckedAndHelpListsThem) {
     auto help = runGame({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--headless", "--frames", "--screenshot-at", "--platform", "--release",
-                               "--documents", "--seed", "--input", "--fixed-step"})
+    for (const char* option : {"--headless", "--frames", "--screenshot-at", "--platform",
+                               "--release", "--documents", "--seed", "--input", "--fixed-step"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     auto bad = runGame({"--platform", "amiga"});
     EXPECT_EQ(bad.status, 2);

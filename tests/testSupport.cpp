@@ -11,11 +11,14 @@ LogCapture::LogCapture() {
     mPrevious = engine::setLogSink([this](std::string_view line) { mLines.emplace_back(line); });
 }
 
-LogCapture::~LogCapture() { engine::setLogSink(mPrevious); }
+LogCapture::~LogCapture() {
+    engine::setLogSink(mPrevious);
+}
 
 std::string LogCapture::text() const {
     std::string all;
-    for (const std::string& line : mLines) all += line + "\n";
+    for (const std::string& line : mLines)
+        all += line + "\n";
     return all;
 }
 
@@ -28,14 +31,16 @@ bool LogCapture::contains(const std::string& needle) const {
 std::vector<std::string> RunResult::lines() const {
     std::vector<std::string> out;
     std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
     return out;
 }
 
 namespace {
 std::string quote(const std::string& s) {
     std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 } // namespace
@@ -46,7 +51,8 @@ RunResult runGame(const std::vector<std::string>& args, const std::filesystem::p
     std::string command = "cd " + quote(where.string()) + " && SDL_VIDEODRIVER=dummy " +
                           "SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null timeout " +
                           std::to_string(timeoutSeconds) + " " + quote(NIMBO_BINARY);
-    for (const std::string& a : args) command += " " + quote(a);
+    for (const std::string& a : args)
+        command += " " + quote(a);
     command += " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");

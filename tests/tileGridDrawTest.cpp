@@ -4,21 +4,13 @@
 #include "engine/renderTable.h"
 #include "engine/texture.h"
 #include "engine/tileGridDeck.h"
+#include "tests/pixelSupport.h"
 
 #include <SDL.h>
+
 #include <gtest/gtest.h>
 
-namespace {
-
-// The pixel at window point (x, y) as 0xRRGGBB.
-std::uint32_t pixelAt(SDL_Renderer* renderer, int x, int y) {
-    SDL_Rect r{x, y, 1, 1};
-    std::uint32_t argb = 0;
-    SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
-    return argb & 0xFFFFFF;
-}
-
-} // namespace
+using testing_support::pixelAt;
 
 TEST(TileGridDeck, DrawsCellsWithMirroredTilesMirrored) {
     engine::Display display;

@@ -2,12 +2,15 @@
 // skipped invisible layers, objects turned to y up, and its errors.
 #include "common/libs/safe.h"
 #include "common/libs/tiled.h"
+#include "tests/pixelSupport.h"
 #include "tests/testSupport.h"
 
 #include <fstream>
+
 #include <gtest/gtest.h>
 
 using namespace nimbo;
+using testing_support::errorOf;
 
 namespace {
 
@@ -15,15 +18,6 @@ const std::string kFixture = std::string(NIMBO_SOURCE_DIR) + "/tests/fixtures/ti
 
 Json fixtureMap() {
     return safe::dofile(kFixture);
-}
-
-std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 } // namespace

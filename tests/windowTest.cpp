@@ -6,7 +6,8 @@
 #include <string>
 
 TEST(Window, UnderXvfbHasTheTitleAndTheConfiguredSize) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1") != 0)
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1") !=
+        0)
         GTEST_SKIP() << "xvfb-run or xwininfo is not installed";
     std::string command = std::string("cd '") + NIMBO_WORK_DIR +
                           "' && xvfb-run -a -s '-screen 0 1280x800x24' sh -c "
@@ -19,7 +20,8 @@ TEST(Window, UnderXvfbHasTheTitleAndTheConfiguredSize) {
     ASSERT_NE(pipe, nullptr);
     std::string output;
     std::array<char, 512> buffer;
-    while (std::fgets(buffer.data(), int(buffer.size()), pipe)) output += buffer.data();
+    while (std::fgets(buffer.data(), int(buffer.size()), pipe))
+        output += buffer.data();
     pclose(pipe);
     EXPECT_NE(output.find("\"Nimbo Quiz 2\""), std::string::npos) << output;
     EXPECT_NE(output.find("960x640"), std::string::npos) << output;

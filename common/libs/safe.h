@@ -3,6 +3,7 @@
 // and data files and modules are loaded with repeated attempts, raising the
 // first error only after the last one.
 #include "common/libs/config.h"
+#include "engine/coroutine.h"
 
 #include <functional>
 #include <optional>
@@ -40,7 +41,10 @@ template <typename F, typename... Args> auto call(const F& f, Args&&... args) {
 std::vector<Json> unpack(const Json& value);
 
 // Inside a coroutine: yields once (to the next frame). Outside: does nothing.
-void yield();
+// Inline: an extra call level around a switch costs as much as the switch.
+inline void yield() {
+    if (engine::Coroutine::current()) engine::Coroutine::yield();
+}
 
 // Runs a data file with retries; returns what it yields. Throws the first error.
 Json dofile(const std::string& file);

@@ -1,6 +1,8 @@
 #include "common/libs/tiled.h"
 
+#include "common/libs/bit.h"
 #include "common/libs/safe.h"
+#include "common/libs/util.h"
 
 #include <filesystem>
 #include <set>
@@ -103,6 +105,20 @@ std::vector<Tileset> readTilesets(const Json& map, const std::string& file) {
     return result;
 }
 
+// A cell's tile id without the editor's flag bits (32 down to 29), and its flips.
+struct Cell {
+    std::uint32_t id;
+    bool xFlip, yFlip;
+};
+Cell splitCell(std::uint32_t raw) {
+    double value = raw;
+    Cell cell{0, bit::isSet(32, value), bit::isSet(31, value)};
+    for (int flag = 32; flag >= 29; --flag)
+        value = bit::clear(flag, value);
+    cell.id = static_cast<std::uint32_t>(value);
+    return cell;
+}
+
 std::size_t tilesetFor(const std::vector<Tileset>& tilesets, std::uint32_t id,
                        const std::string& file) {
     for (std::size_t i = 0; i < tilesets.size(); ++i)
@@ -142,8 +158,8 @@ void readTileLayer(MapFile& result, const Json& layer, const std::string& file,
     out.properties = propertiesOf(layer);
 
     std::set<std::size_t> used;
-    for (std::uint32_t cell : cells)
-        if (std::uint32_t id = cell & ~ALL_FLAGS)
+    for (std::uint32_t raw : cells)
+        if (std::uint32_t id = splitCell(raw).id)
             used.insert(tilesetFor(result.tilesets, id, file));
 
     const int w = result.width, h = result.height;
@@ -159,14 +175,14 @@ void readTileLayer(MapFile& result, const Json& layer, const std::string& file,
     for (int mapRow = 0; mapRow < h; ++mapRow) {
         int row = h - 1 - mapRow;
         for (int col = 0; col < w; ++col) {
-            std::uint32_t cell = cells[static_cast<std::size_t>(mapRow) * w + col];
-            std::uint32_t id = cell & ~ALL_FLAGS;
+            Cell cell = splitCell(cells[static_cast<std::size_t>(mapRow) * w + col]);
+            std::uint32_t id = cell.id;
             if (!id) continue;
             std::size_t set = tilesetFor(result.tilesets, id, file);
             Grid& grid = out.data[std::distance(used.begin(), used.find(set))];
             grid.data[row][col] = id;
-            grid.xFlipData[row][col] = (cell & FLIPPED_HORIZONTALLY) != 0;
-            grid.yFlipData[row][col] = (cell & FLIPPED_VERTICALLY) != 0;
+            grid.xFlipData[row][col] = cell.xFlip;
+            grid.yFlipData[row][col] = cell.yFlip;
             const auto& props = result.tilesets[set].tileProperties;
             if (auto p = props.find(id); p != props.end())
                 result.tiles.push_back({out.name, double(result.tileWidth) * col,
@@ -232,7 +248,7 @@ MapFile readMap(const Json& map, const std::string& file) {
 }
 
 MapFile loadFile(const std::string& filename) {
-    if (!std::filesystem::exists(filename)) throw Error("file not found \"" + filename + "\"");
+    util::affirmFile(filename);
     return readMap(safe::dofile(filename), filename);
 }
 

@@ -19,8 +19,6 @@ inline constexpr std::uint32_t FLIPPED_VERTICALLY = 0x40000000u;
 // Diagonal flip and hexagonal turn: removed from the id, not drawn.
 inline constexpr std::uint32_t FLIPPED_DIAGONALLY = 0x20000000u;
 inline constexpr std::uint32_t ROTATED_HEXAGONAL_120 = 0x10000000u;
-inline constexpr std::uint32_t ALL_FLAGS =
-    FLIPPED_HORIZONTALLY | FLIPPED_VERTICALLY | FLIPPED_DIAGONALLY | ROTATED_HEXAGONAL_120;
 
 // One tileset of the map, in map order.
 struct Tileset {

@@ -278,9 +278,8 @@ void printTable(const Json& table) {
 
 // ---- waits -------------------------------------------------------------------
 
-void yieldOrRaise() {
-    if (!engine::Coroutine::current()) throw Error(engine::Coroutine::NotInCoroutine().what());
-    engine::Coroutine::yield();
+void raiseYieldOutside() {
+    throw Error(engine::Coroutine::NotInCoroutine().what());
 }
 
 void waitSeconds(double seconds, const std::function<void()>& function) {

@@ -155,7 +155,11 @@ template <typename... Items> void wait(const Items&... items);
 void waitSeconds(double seconds, const std::function<void()>& function = nullptr);
 
 // Yields the calling coroutine once; outside one raises the yield error.
-void yieldOrRaise();
+[[noreturn]] void raiseYieldOutside();
+inline void yieldOrRaise() {
+    if (!engine::Coroutine::current()) raiseYieldOutside();
+    engine::Coroutine::yield();
+}
 
 namespace detail {
 template <typename T>

@@ -167,6 +167,15 @@ std::shared_ptr<const ScriptFn> Context::loadScriptFile(const std::string& file)
                                       [&file] { return findScript(file); });
 }
 
+std::string Context::fontKey(const std::string& file, double point,
+                             const std::optional<std::string>& characters) {
+    return file + ":" + toText(point) + (characters ? ":" + *characters : std::string());
+}
+
+std::string Context::fontKindLabel(double point, const std::optional<std::string>& characters) {
+    return "font:" + toText(point) + (characters ? ":" + *characters : std::string());
+}
+
 void Context::logNew(const std::string& classLabel) {
     if (!verbose()) return;
     log::resv(kBar);

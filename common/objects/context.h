@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -58,6 +59,10 @@ struct FactoryEntry {
     std::any constructor;
 };
 
+// The 77 characters a font is loaded with when no character set is given.
+inline const std::string kDefaultFontCharacters =
+    " abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,?!$:;'/\"+-=%";
+
 class Context : public BaseObject {
   public:
     // Contexts are made by contextMgr.newContext.
@@ -104,6 +109,15 @@ class Context : public BaseObject {
     std::shared_ptr<T> loadCached(const std::string& key, const std::string& kindLabel,
                                   const std::string& file,
                                   const std::function<std::shared_ptr<T>()>& make);
+    // Cache keys and kind labels of the loaders built on loadCached.
+    static std::string textureKey(const std::string& file) { return file; }
+    static std::string spriteDeckKey(const std::string& file) { return "spritedeck:" + file; }
+    // file ":" point, and ":" and the set when a character set is given.
+    static std::string fontKey(const std::string& file, double point,
+                               const std::optional<std::string>& characters);
+    // "font:" point, and ":" and the set when given.
+    static std::string fontKindLabel(double point, const std::optional<std::string>& characters);
+
     // The document of a data file run with safe::dofile (key "do:" + file).
     std::shared_ptr<const Json> doDataFile(const std::string& file);
     // The screen script registered under the path (key "load:" + file), or

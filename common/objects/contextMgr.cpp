@@ -5,8 +5,10 @@
 namespace nimbo {
 
 ContextMgr& contextMgrInstance() {
-    static ContextMgr manager;
-    return manager;
+    // Never destroyed: the run's objects (and the coroutines they hold) are
+    // not torn down during static destruction, when other modules are gone.
+    static ContextMgr* manager = new ContextMgr;
+    return *manager;
 }
 
 bool ContextMgr::hasFactoryMethod(const std::string& name) const {

@@ -11,15 +11,22 @@ namespace nimbo {
 
 namespace {
 
+// One run of a thread. The pass reads only the coroutine; the entry keeps
+// both alive until the pass after the run ended.
 struct LiveEntry {
+    std::shared_ptr<engine::Coroutine> coroutine;
     std::shared_ptr<Thread> thread;
-    std::weak_ptr<engine::Coroutine> coroutine; // the run this entry stands for
 };
 
+// Threads in start order, used only after static initialisation. Never
+// destroyed: live coroutines are not unwound during static destruction, when
+// other modules are gone.
+std::vector<LiveEntry>& sLive = *new std::vector<LiveEntry>;
 std::vector<LiveEntry>& liveThreads() {
-    static std::vector<LiveEntry> live;
-    return live;
+    return sLive;
 }
+// Whether a thread may have ended since the last pass.
+bool sEnded = false;
 
 bool sPassRunning = false;
 int sHookId = 0;
@@ -46,7 +53,7 @@ std::shared_ptr<Thread> Thread::run(std::function<void()> function) {
     }
     mCoroutine = engine::Coroutine::create(std::move(function));
     auto self = std::static_pointer_cast<Thread>(shared_from_this());
-    liveThreads().push_back({self, mCoroutine});
+    liveThreads().push_back({mCoroutine, self});
     return self;
 }
 
@@ -57,7 +64,8 @@ bool Thread::isRunning() const {
 void Thread::stop() {
     if (!mCoroutine) return;
     mCoroutine->stop();
-    // Released now unless it is on the call stack; then when its resume returns.
+    sEnded = true;
+    // Released by the end of the next script pass, when it is off the call stack.
     mCoroutine.reset();
 }
 
@@ -68,21 +76,25 @@ void Thread::resumeAll() {
     // Index loop: threads started during the pass are appended and wait for the next one.
     const std::size_t count = live.size();
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<Thread> thread = live[i].thread;
-        std::shared_ptr<engine::Coroutine> coroutine = live[i].coroutine.lock();
-        if (!coroutine || coroutine != thread->mCoroutine || !thread->isRunning()) continue;
+        // Entries are only appended during the pass, so the coroutine stays alive.
+        engine::Coroutine* coroutine = live[i].coroutine.get();
+        if (coroutine->finished() || coroutine->stopped()) continue;
         try {
-            coroutine->resume();
+            if (coroutine->resume().finished) sEnded = true;
         } catch (const std::exception& error) {
+            sEnded = true;
             print("ERROR:", error.what());
         } catch (...) {
+            sEnded = true;
             print("ERROR:", "unknown error in thread");
         }
     }
-    std::erase_if(live, [](const LiveEntry& entry) {
-        std::shared_ptr<engine::Coroutine> coroutine = entry.coroutine.lock();
-        return !coroutine || coroutine != entry.thread->mCoroutine || !entry.thread->isRunning();
-    });
+    if (sEnded) {
+        sEnded = false;
+        std::erase_if(live, [](const LiveEntry& entry) {
+            return entry.coroutine->finished() || entry.coroutine->stopped();
+        });
+    }
     sPassRunning = false;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/coroutine.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -30,8 +31,8 @@ class Thread : public BaseObject {
     }
     // True while the thread is busy: started, not returned and not stopped.
     bool isRunning() const;
-    // The thread is not resumed again; its stack is released as soon as it is
-    // not on the call stack. Safe from inside the thread itself.
+    // The thread is not resumed again; its stack is released by the end of
+    // the next script pass, off the call stack. Safe from inside the thread.
     void stop() override;
 
     // One script pass: resumes every live thread once, in start order.

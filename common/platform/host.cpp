@@ -2,6 +2,7 @@
 
 #include "common/libs/log.h"
 #include "common/libs/safe.h"
+#include "engine/audio.h"
 #include "engine/device.h"
 #include "engine/host.h"
 #include "engine/input.h"
@@ -32,6 +33,7 @@ int runGame(const engine::Options& options) {
 
     engine::Loop::instance().run(options.frames);
     int failed = host.failedScreenshots();
+    engine::AudioSystem::instance().shutdown();
     host.shutdown();
     return failed ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include "common/libs/util.h"
 #include "common/objects/contextMgr.h"
 #include "common/objects/navMgr.h"
+#include "common/objects/touchMgr.h"
 #include "common/platform/environment.h"
 #include "engine/audio.h"
 #include "engine/debugDraw.h"
@@ -66,9 +67,9 @@ NIMBO_MODULE("common.platform.init") {
     setUpPropRects();
     engine::AudioSystem::instance().start(); // also when DISABLE_SOUND silences every Sound
     contextMgr.init();
-    navMgr.init(*contextMgr.getSystemContext());
     seedFromOptions();
-    // Touch input and navigation are started here as their modules land.
+    touchMgr.init();
+    navMgr.init(*contextMgr.getSystemContext());
     viewport = std::make_shared<engine::Viewport>();
     viewport->setSize(SCREEN_X_OFFSET, SCREEN_Y_OFFSET, SCREEN_WIDTH, SCREEN_HEIGHT);
     viewport->setScale(SCREEN_UNITS_X, SCREEN_UNITS_Y);

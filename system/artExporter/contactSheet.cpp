@@ -55,13 +55,21 @@ std::string primMatrix(const std::vector<Point>& a, const std::vector<Point>& q)
     return text.str();
 }
 
-std::string framesText(const Json& data) {
+// The frame list as lines of text ("frame:sprite"), 24 frames a line.
+std::vector<std::string> framesText(const Json& data) {
+    std::vector<std::string> lines;
     std::ostringstream text;
     text << data["fps"] << " fps, frames (frame:sprite):";
     int n = 0;
-    for (const Json& frame : data["frames"])
+    for (const Json& frame : data["frames"]) {
+        if (n > 0 && n % 24 == 0) {
+            lines.push_back(text.str());
+            text.str("");
+        }
         text << " " << ++n << ":" << frame["id"];
-    return text.str();
+    }
+    lines.push_back(text.str());
+    return lines;
 }
 
 } // namespace
@@ -81,7 +89,10 @@ void writeContactSheet(const std::string& dataName, const Json& data,
     }
     const Json& sprites = deck["sprites"];
     int rows = (int(sprites.size()) + COLUMNS - 1) / COLUMNS;
-    double width = COLUMNS * CELL, height = HEADER + rows * CELL;
+    std::vector<std::string> frameLines;
+    if (animation) frameLines = framesText(data);
+    double header = HEADER + 14.0 * std::max<int>(0, int(frameLines.size()) - 1);
+    double width = COLUMNS * CELL, height = header + rows * CELL;
     std::ostringstream svg;
     svg << "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'"
         << " width='" << width << "' height='" << height << "'>\n<defs>\n"
@@ -101,11 +112,11 @@ void writeContactSheet(const std::string& dataName, const Json& data,
         << "<text x='10' y='26' font-family='DejaVu Sans' font-size='20' font-weight='bold'>"
         << dataName << " (" << (animation ? "animation" : "sheet") << ", texture "
         << std::string(data["texture"]) << ", " << atlasW << "x" << atlasH << ")</text>\n";
-    if (animation)
-        svg << "<text x='10' y='52' font-family='DejaVu Sans' font-size='11'>" << framesText(data)
-            << "</text>\n";
+    for (size_t i = 0; i < frameLines.size(); ++i)
+        svg << "<text x='10' y='" << 52 + 14 * i << "' font-family='DejaVu Sans' font-size='11'>"
+            << frameLines[i] << "</text>\n";
     for (size_t s = 0; s < sprites.size(); ++s) {
-        double cellX = (s % COLUMNS) * CELL, cellY = HEADER + (s / COLUMNS) * CELL;
+        double cellX = (s % COLUMNS) * CELL, cellY = header + (s / COLUMNS) * CELL;
         int base = sprites[s]["base"], size = sprites[s]["size"];
         double minX = std::numeric_limits<double>::max(), minY = minX, maxX = -minX, maxY = -minX;
         for (int p = base; p < base + size; ++p) {
@@ -133,7 +144,11 @@ void writeContactSheet(const std::string& dataName, const Json& data,
         }
         svg << "<rect x='" << minX << "' y='" << minY << "' width='" << maxX - minX << "' height='"
             << maxY - minY << "' fill='none' stroke='#e00040' stroke-opacity='0.6' stroke-width='"
-            << 1.5 / scale << "' stroke-dasharray='" << 6 / scale << "'/>\n</g>\n"
+            << 1.5 / scale << "' stroke-dasharray='" << 6 / scale
+            << "'/>\n"
+            // The sprite's origin, where a prop's location puts it.
+            << "<path d='M " << -8 / scale << " 0 H " << 8 / scale << " M 0 " << -8 / scale << " V "
+            << 8 / scale << "' stroke='#0060e0' stroke-width='" << 1.5 / scale << "'/>\n</g>\n"
             << "<text x='" << cellX + 10 << "' y='" << cellY + 24
             << "' font-family='DejaVu Sans' font-size='18' font-weight='bold' fill='#202020'>"
             << s + 1 << "</text><text x='" << cellX + CELL - 10 << "' y='" << cellY + 24

@@ -15,18 +15,24 @@ bool alive(const std::weak_ptr<BaseObject>& holder, const BaseObject& object) {
 
 Op<int(double, double, int)>& handlerOf(BaseObject& object, TouchPhase phase) {
     switch (phase) {
-    case TouchPhase::Down: return object.handleTouchDown;
-    case TouchPhase::Move: return object.handleTouchMove;
-    case TouchPhase::Up: break;
+    case TouchPhase::Down:
+        return object.handleTouchDown;
+    case TouchPhase::Move:
+        return object.handleTouchMove;
+    case TouchPhase::Up:
+        break;
     }
     return object.handleTouchUp;
 }
 
 Op<void(double, double, int)>& hookOf(BaseObject& object, TouchPhase phase) {
     switch (phase) {
-    case TouchPhase::Down: return object.onTouchDown;
-    case TouchPhase::Move: return object.onTouchMove;
-    case TouchPhase::Up: break;
+    case TouchPhase::Down:
+        return object.onTouchDown;
+    case TouchPhase::Move:
+        return object.onTouchMove;
+    case TouchPhase::Up:
+        break;
     }
     return object.onTouchUp;
 }
@@ -47,7 +53,8 @@ void TouchRouter::route(const engine::TouchEvent& event, TouchScene& scene) {
 
     if (event.phase == TouchPhase::Down) {
         mHolders.erase(event.index);
-        for (const ObjectPtr& root : scene.roots()) visit(root, event, scene);
+        for (const ObjectPtr& root : scene.roots())
+            visit(root, event, scene);
         return;
     }
     auto it = mHolders.find(event.index);
@@ -57,7 +64,8 @@ void TouchRouter::route(const engine::TouchEvent& event, TouchScene& scene) {
     if (ObjectPtr c = it->second.capturer.lock()) receivers.push_back(c);
     for (const auto& s : it->second.sharers)
         if (ObjectPtr p = s.lock()) receivers.push_back(p);
-    for (const ObjectPtr& receiver : receivers) visit(receiver, event, scene);
+    for (const ObjectPtr& receiver : receivers)
+        visit(receiver, event, scene);
     if (event.phase == TouchPhase::Up) mHolders.erase(event.index);
 }
 
@@ -74,7 +82,8 @@ void TouchRouter::visit(const ObjectPtr& object, const engine::TouchEvent& event
     if (!mayVisit(*object, event)) return;
     offer(object, event, scene);
     mVisited.insert(object.get());
-    for (const ObjectPtr& prop : scene.layerProps(*object)) visit(prop, event, scene);
+    for (const ObjectPtr& prop : scene.layerProps(*object))
+        visit(prop, event, scene);
     if (object->getClassName() == "nav state")
         for (const ObjectPtr& registered : scene.registeredWith(*object))
             visit(registered, event, scene);
@@ -89,16 +98,20 @@ void TouchRouter::offer(const ObjectPtr& object, const engine::TouchEvent& event
         // The handler decides for itself: touch flag, hit test and hooks are its own.
         int result = handler(event.x, event.y, event.index);
         if (!down) return;
-        if (result == TOUCH_CAPTURE) mHolders[event.index].capturer = object;
-        else if (result == TOUCH_SHARE) mHolders[event.index].sharers.push_back(object);
+        if (result == TOUCH_CAPTURE)
+            mHolders[event.index].capturer = object;
+        else if (result == TOUCH_SHARE)
+            mHolders[event.index].sharers.push_back(object);
         return;
     }
     if (!o.getTouchEnabled() || !hasAnyHook(o)) return;
     if (down && !scene.hit(o, event.x, event.y)) return;
     if (down) {
         Holders& holders = mHolders[event.index];
-        if (o.getShareTouch()) holders.sharers.push_back(object);
-        else holders.capturer = object;
+        if (o.getShareTouch())
+            holders.sharers.push_back(object);
+        else
+            holders.capturer = object;
     }
     Op<void(double, double, int)>& hook = hookOf(o, event.phase);
     if (hook) hook(event.x, event.y, event.index);

@@ -13,7 +13,7 @@ namespace nimbo {
 // pixels (after scaling) and the tap count.
 class TouchMgr : public BaseObject,
                  public EventPublisher<engine::TouchPhase, int, double, double, int> {
-public:
+  public:
     static constexpr int EVENT_TOUCH = 1; // the event it publishes
 
     TouchMgr();
@@ -29,17 +29,14 @@ public:
 
     // Feeds an event through the same gates, scaling and publishing as a
     // device touch, routed at once inside the caller (the automatic player).
-    // x and y are raw device window pixels.
+    // x and y are raw device window pixels; they are passed on doubled on an
+    // iPhone without a retina display and halved on a retina iPad.
     void simulateEvent(engine::TouchPhase phase, int index, double x, double y, int tapCount);
-
-    // The factor touches are scaled by: 2 on an iPhone without a retina
-    // display, 0.5 on an iPad with one, else 1. A layer's wndToWorld divides by it.
-    static double coordinateScale();
 
     // Back to the state before init (tests).
     void reset();
 
-private:
+  private:
     bool mEnabled = true;
     bool mMultiEnabled = true;
 };

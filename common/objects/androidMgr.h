@@ -11,7 +11,7 @@ namespace nimbo {
 
 // Listeners get the platform's resumed flag (EVENT_START_SESSION only; false otherwise).
 class AndroidMgr : public BaseObject, public EventPublisher<bool> {
-public:
+  public:
     static constexpr int EVENT_BACK_BUTTON_PRESSED = 1; // the back button is pressed
     static constexpr int EVENT_END_SESSION = 2;         // the app goes to the background
     static constexpr int EVENT_START_SESSION = 3;       // the app comes to the foreground

@@ -1,14 +1,14 @@
 #include "common/objects/touchMgr.h"
 
 #include "common/libs/safe.h"
-#include "common/platform/environment.h"
-#include "engine/device.h"
+#include "common/objects/layer.h"
+#include "common/objects/touchRouting.h"
 #include "engine/input.h"
 
 namespace nimbo {
 
-TouchMgr::TouchMgr() : EventPublisher(*this) {
-    getClassName = [] { return std::string("touch manager"); };
+TouchMgr::TouchMgr() : EventPublisher(this) {
+    getClassName.override([](const auto&) { return std::string("touch manager"); });
 }
 
 TouchMgr& touchMgrInstance() {
@@ -23,18 +23,11 @@ void TouchMgr::init() {
     });
 }
 
-double TouchMgr::coordinateScale() {
-    bool retina = engine::device().retina;
-    if (IOS && !IPAD && !retina) return 2;
-    if (IPAD && retina) return 0.5;
-    return 1;
-}
-
 void TouchMgr::simulateEvent(engine::TouchPhase phase, int index, double x, double y,
                              int tapCount) {
     if (!mEnabled) return;
     if (!mMultiEnabled && index > 0) return;
-    double scale = coordinateScale();
+    double scale = touchScale(); // undone by a layer's wndToWorld
     publish(EVENT_TOUCH, phase, index, x * scale, y * scale, tapCount);
 }
 
@@ -47,6 +40,7 @@ void TouchMgr::reset() {
 NIMBO_MODULE("common.objects.touchMgr") {
     safe::require("common.objects.eventPublisher");
     touchMgrInstance();
+    installTouchRouting();
 }
 
 } // namespace nimbo

@@ -10,6 +10,7 @@
 #include "common/objects/baseObject.h"
 #include "engine/inputTouch.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_set>
@@ -25,7 +26,7 @@ using ObjectPtr = std::shared_ptr<BaseObject>;
 
 // How the router sees the screen as it is at the moment of a touch.
 class TouchScene {
-public:
+  public:
     virtual ~TouchScene() = default;
     // The objects a touch-down is offered to, in order: the foreground stack
     // from its top, the current nav state, the background stack from its top.
@@ -42,8 +43,20 @@ public:
     virtual bool hit(BaseObject& object, double x, double y) = 0;
 };
 
+// The screen as navMgr keeps it: the stacks, the current nav state and the
+// registry. The props of layers and the hit tests are read from the objects.
+struct TouchWalk {
+    std::vector<ObjectPtr> foreground; // top of the stack first
+    ObjectPtr current;                 // the current nav state, or null
+    std::vector<ObjectPtr> background; // top of the stack first
+    // Every object registered with the nav state, in order of registration.
+    std::function<std::vector<ObjectPtr>(const BaseObject& navState)> registeredWith;
+};
+
 class TouchRouter {
-public:
+  public:
+    // Routes one event through navMgr's screen.
+    void route(const engine::TouchEvent& event, const TouchWalk& walk);
     // Routes one event. An error raised by a handler or hook ends the routing
     // of that event and reaches the caller.
     void route(const engine::TouchEvent& event, TouchScene& scene);
@@ -60,7 +73,7 @@ public:
     // Forgets every capture (tests).
     void reset();
 
-private:
+  private:
     struct Holders {
         std::weak_ptr<BaseObject> capturer;
         std::vector<std::weak_ptr<BaseObject>> sharers;
@@ -75,5 +88,13 @@ private:
     std::map<int, Holders> mHolders;
     std::unordered_set<const BaseObject*> mVisited;
 };
+
+// The router of the run, which navMgr's screen is routed through.
+TouchRouter& touchRouter();
+
+// Ties touch routing to navMgr: its init subscribes the router to touchMgr's
+// EVENT_TOUCH (and, on Android builds, the current screen's back-button
+// operation to androidMgr), and unregistering an object drops its captures.
+void installTouchRouting();
 
 } // namespace nimbo

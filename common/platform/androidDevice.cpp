@@ -27,11 +27,11 @@ void installBridge() {
     });
     auto platformOpen = std::make_shared<engine::AppLifecycle::LinkOpener>();
     *platformOpen = app.setLinkOpener([platformOpen](const std::string& url) {
-        if (!engine::Coroutine::current())
-            throw Error("openURL: must be called from a coroutine");
+        if (!engine::Coroutine::current()) throw Error("openURL: must be called from a coroutine");
         sLinkReturn = false;
         (*platformOpen)(url);
-        while (!sLinkReturn) safe::yield();
+        while (!sLinkReturn)
+            safe::yield();
         sLinkReturn = false;
     });
 }

@@ -1,0 +1,156 @@
+// Context log lines, reports, the long-lived contexts and the observers that
+// the navigation manager sets.
+#include "common/libs/config.h"
+#include "common/libs/util.h"
+#include "common/objects/fsm.h"
+#include "engine/action.h"
+#include "objects/globals.h"
+#include "tests/objectsFixture.h"
+#include "tests/testSupport.h"
+
+#include <algorithm>
+
+using namespace nimbo;
+using testing_support::ObjectsTest;
+
+namespace {
+struct ResLogs {
+    explicit ResLogs(bool verbose) {
+        configSet("ENABLE_RES_LOGS", true);
+        configSet("ENABLE_RES_LOGS_VERBOSE", verbose);
+    }
+    ~ResLogs() {
+        configSet("ENABLE_RES_LOGS", false);
+        configSet("ENABLE_RES_LOGS_VERBOSE", false);
+    }
+};
+// An action that never ends by itself.
+struct EndlessAction : engine::Action {
+    std::string className() const override { return "endless"; }
+    bool step(double) override { return false; }
+};
+bool hasLine(const testing_support::LogCapture& log, const std::string& line) {
+    return std::find(log.lines().begin(), log.lines().end(), line) != log.lines().end();
+}
+} // namespace
+
+class ContextTest : public ObjectsTest {};
+
+TEST_F(ContextTest, ResourceAndObjectLogLines) {
+    testing_support::LogCapture log;
+    {
+        ResLogs on(false);
+        auto make = [] { return std::make_shared<int>(1); };
+        context->loadCached<int>("a.png", "texture", "a.png", make);
+        context->loadCached<int>("a.png", "texture", "a.png", make);
+        auto thread = newThread(*context);
+        context->printLog("thread", "made");
+        context->destroyObjects();
+        context->destroyResources();
+        contextMgr.collect();
+    }
+    const std::vector<std::string> expected = {
+        "res:\tcontext \"test\" new res texture \"a.png\"",
+        "res:\tcontext \"test\" reusing res texture \"a.png\"",
+        "res:\tcontext \"test\" made thread",
+        "res:\tcontext \"test\" destroying objects",
+        "res:\tcontext \"test\" destroying resources",
+        "res:",
+        "res:\t" + std::string(64, '='),
+        "res:\tforcing full garbage collection",
+        "res:\t" + std::string(64, '='),
+        "res:",
+    };
+    EXPECT_EQ(log.lines(), expected);
+}
+
+TEST_F(ContextTest, VerboseLinesNameEveryObjectAndItsTrace) {
+    testing_support::LogCapture log;
+    ResLogs on(true);
+    auto thread = newThread(*context);
+    thread->destroy();
+    context->destroyObjects();
+    EXPECT_TRUE(hasLine(log, "res:\tcontext \"test\" new obj thread"));
+    EXPECT_TRUE(hasLine(log, "res:\tcontext \"test\" adding object thread"));
+    EXPECT_TRUE(hasLine(log, "res:\tdestroy base object decoration"));
+    EXPECT_TRUE(hasLine(log, "res:\tcontext \"test\" destroy obj thread"));
+    EXPECT_TRUE(hasLine(log, "res:\tmanifest:"));
+    EXPECT_TRUE(log.contains("created here:"));
+    // A destroyed object is named as such in the emptying banner.
+    EXPECT_TRUE(log.contains("context \"test\" destroying object  (destroyed: 0x"));
+}
+
+TEST_F(ContextTest, ReportsInOrderOfCreationWithTheIdWhenThereIsNoLabel) {
+    auto unlabelled = contextMgr.newContext();
+    unlabelled->addObject(newBaseObject());
+    testing_support::LogCapture log;
+    contextMgr.report();
+    const std::vector<std::string> expected = {
+        std::string(64, '='), "Report for context id 1 \"test\"", "Resources: 0", "Objects: 0",
+        std::string(64, '='), "Report for context id 2 2",        "Resources: 0", "Objects: 1",
+    };
+    EXPECT_EQ(log.lines(), expected);
+    EXPECT_EQ(unlabelled->getClassName(), "undefined");
+}
+
+TEST_F(ContextTest, LongLivedContextsAreMadeInOrderWithTheirLabelsAndEveryFactory) {
+    makeLongLivedContexts();
+    ASSERT_TRUE(globalContext && menuContext && sceneContext);
+    EXPECT_EQ(globalContext->getLabel(), "\"global\"");
+    EXPECT_EQ(menuContext->getLabel(), "\"menu\"");
+    EXPECT_EQ(sceneContext->getLabel(), "\"scene\"");
+    EXPECT_LT(globalContext->getId(), menuContext->getId());
+    EXPECT_LT(menuContext->getId(), sceneContext->getId());
+    for (const char* factory :
+         {"newThread", "newFsm", "newState", "newStack", "newQueue", "newSandbox"})
+        EXPECT_TRUE(sceneContext->hasFactory(factory)) << factory;
+    globalContext.reset();
+    menuContext.reset();
+    sceneContext.reset();
+}
+
+TEST_F(ContextTest, ObserversHearOfEveryFactoryObjectAndEveryEnd) {
+    std::vector<std::string> heard;
+    BaseObject::setCreatedObserver(
+        [&](BaseObject& o) { heard.push_back("made " + o.getClassName()); });
+    BaseObject::setDestroyedObserver([&](BaseObject&) { heard.push_back("ended"); });
+    auto fsm = newFsm(*context); // its thread is made through the context too
+    fsm->destroy();
+    BaseObject::setCreatedObserver(nullptr);
+    BaseObject::setDestroyedObserver(nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"made thread", "made fsm", "ended"}));
+}
+
+TEST_F(ContextTest, EmptyingStopsRecordedActionsAndAWaitOnThemEnds) {
+    auto action = std::make_shared<EndlessAction>();
+    action->start();
+    context->addAction(action);
+    bool waited = false;
+    newThread(*context)->run([&] {
+        util::wait(action);
+        waited = true;
+    });
+    frames(3);
+    EXPECT_FALSE(waited);
+    context->destroyObjects(); // stops the action (and the thread waiting on it)
+    EXPECT_TRUE(action->isDone());
+}
+
+TEST_F(ContextTest, DestroyingAContextEndsItsObjectsAndLeavesItInert) {
+    auto fsm = newFsm(*context);
+    context->destroy();
+    EXPECT_TRUE(fsm->destroyed());
+    EXPECT_FALSE(context->hasFactory("newFsm"));
+    EXPECT_THROW(newFsm(*context), Error);
+    context->destroy(); // a second time: nothing
+}
+
+TEST_F(ContextTest, FontKeysAndTheDefaultCharacterSet) {
+    EXPECT_EQ(kDefaultFontCharacters.size(), 77u);
+    EXPECT_EQ(Context::fontKey("f.ttf", 24, std::nullopt), "f.ttf:24");
+    EXPECT_EQ(Context::fontKey("f.ttf", 24, std::string("abc")), "f.ttf:24:abc");
+    EXPECT_NE(Context::fontKey("f.ttf", 24, std::nullopt),
+              Context::fontKey("f.ttf", 24, kDefaultFontCharacters));
+    EXPECT_EQ(Context::fontKindLabel(24, std::string("abc")), "font:24:abc");
+    EXPECT_EQ(Context::spriteDeckKey("a.fla"), "spritedeck:a.fla");
+}
