@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -67,7 +68,8 @@ RunResult runGame(const std::vector<std::string>& args, const std::filesystem::p
 }
 
 std::filesystem::path freshDir(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("nimbo-test-" + name);
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("nimbo-test-" + std::to_string(getpid()) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
