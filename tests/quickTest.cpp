@@ -41,6 +41,12 @@ TEST(Quick, NewGameShowsPlainPropsOnItsLayer) {
     outlined->setColor(0, 0, 1, 1);
     auto setLayer = quick::addSetLayerMethod(outlined);
     setLayer(quick::layer);
+    auto text = quick::newTextbox("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 24);
+    text->setString("WWW");
+    text->setRect(200, 40);
+    text->setLoc(0, 120);
+    text->setLayer(quick::layer);
+    EXPECT_EQ(text->box().alignment(), engine::Align::Center);
     quick::pushLayer(quick::layer);
 
     display.clear();
@@ -53,8 +59,16 @@ TEST(Quick, NewGameShowsPlainPropsOnItsLayer) {
         << "the outline's left edge";
     EXPECT_EQ(pixelAt(r, 240 + 120, 160), 0x000000u); // not filled
 
+    int lit = 0; // the text's pixels, around the window's centre 120 units up
+    for (int x = 200; x < 280; ++x)
+        for (int y = 25; y < 55; ++y)
+            lit += pixelAt(r, x, y) == 0xFFFFFFu;
+    EXPECT_GT(lit, 50);
+    EXPECT_EQ(pixelAt(r, 100, 40), 0x000000u);
+
     setLayer(nullptr);
     rect->setLayer(nullptr);
+    text->setLayer(nullptr);
     EXPECT_EQ(quick::layer->size(), 1u);
 
     engine::RenderTable::instance().clear();

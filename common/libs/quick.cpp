@@ -81,6 +81,13 @@ std::shared_ptr<engine::Font> newFont(const std::string& filename, double size) 
     return font;
 }
 
+Textbox::Textbox(std::shared_ptr<engine::Font> font) : mDeck(std::make_shared<engine::TextDeck>()) {
+    box().setFont(std::move(font));
+    box().setAlignment(engine::Align::Center);
+    box().setYFlip(true);
+    setDeck(mDeck);
+}
+
 void newGame(const std::string& name, double unitsX, double unitsY, int width, int height) {
     SDL_LogSetAllPriority(SDL_LOG_PRIORITY_ERROR);
     SCREEN_UNITS_X = unitsX;
@@ -114,6 +121,10 @@ void pushLayer(const std::shared_ptr<engine::Layer>& pass) {
     auto layers = engine::RenderTable::instance().layers();
     layers.push_back(pass);
     engine::RenderTable::instance().setLayers(std::move(layers));
+}
+
+std::shared_ptr<Textbox> newTextbox(const std::string& fontFilename, double fontSize) {
+    return std::make_shared<Textbox>(newFont(fontFilename, fontSize));
 }
 
 std::shared_ptr<Thread> thread(std::function<void()> function) {

@@ -8,6 +8,7 @@
 #include "engine/font.h"
 #include "engine/layer.h"
 #include "engine/prop.h"
+#include "engine/textbox.h"
 
 #include <functional>
 #include <memory>
@@ -72,6 +73,19 @@ class Rect : public LayerProp {
     bool mFill = true;
 };
 
+// A prop that shows an engine text box (centre-justified, upright in the y-up world).
+class Textbox : public LayerProp {
+  public:
+    explicit Textbox(std::shared_ptr<engine::Font> font);
+    engine::TextBox& box() const { return mDeck->box(); }
+    void setString(const std::string& text) { box().setString(text); }
+    // The text rectangle, centred on the prop (0 wide: no wrapping).
+    void setRect(double width, double height) { box().setRect(width, height); }
+
+  private:
+    std::shared_ptr<engine::TextDeck> mDeck;
+};
+
 // The characters newFont prepares.
 inline constexpr const char* FONT_CHARCODES =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;!?()&/-";
@@ -91,6 +105,8 @@ std::shared_ptr<Circle> newCircle(double radius);
 std::shared_ptr<Rect> newRect();
 // Adds the layer to the engine's render passes.
 void pushLayer(const std::shared_ptr<engine::Layer>& layer);
+// A text box in newFont(fontFilename, fontSize).
+std::shared_ptr<Textbox> newTextbox(const std::string& fontFilename, double fontSize);
 // Runs the function in a new coroutine, resumed once per frame from the next
 // one; returns its thread (recorded by no context).
 std::shared_ptr<Thread> thread(std::function<void()> function);
