@@ -1,9 +1,44 @@
-// The main script: runs after start-up. The game shell fills it in.
+// The main script: runs after start-up. It makes the shared run-time values,
+// then (once every game module is loaded) the three long-lived contexts, since
+// a context offers only the factories registered before it was made, and
+// hands the main function to the navigation manager.
+#include "common/libs/config.h"
+#include "common/libs/log.h"
 #include "common/libs/safe.h"
+#include "common/objects/navMgr.h"
 #include "objects/globals.h"
 
 namespace nimbo {
 
-NIMBO_MODULE("main") { makeGlobals(); }
+namespace {
+
+std::string eventText(const std::any& event) {
+    if (const auto* o = std::any_cast<std::optional<int>>(&event)) return *o ? toText(**o) : "nil";
+    if (const int* i = std::any_cast<int>(&event)) return toText(*i);
+    if (const double* d = std::any_cast<double>(&event)) return toText(*d);
+    return "nil";
+}
+
+// The single-scene entry: loads GOTO_SCENE_FILE into the global context, shows
+// it with GOTO_SCENE_RUN_ARGS, and does so again, a fresh instance each time.
+void sceneLoop() {
+    for (;;) {
+        std::string file = configString("GOTO_SCENE_FILE");
+        auto scene = navMgr.load(globalContext, "scene", file);
+        ScriptArgs args;
+        for (const Json& value : safe::unpack(config()["GOTO_SCENE_RUN_ARGS"])) args.push_back(value);
+        std::any event = navMgr.goTo(scene, args);
+        print("test scene raised event " + eventText(event) + ". reloading.");
+    }
+}
+
+} // namespace
+
+NIMBO_MODULE("main") {
+    makeGlobals();
+    makeLongLivedContexts();
+    // The menus come with the game shell; until then only the single-scene entry runs.
+    if (configFlag("GOTO_SCENE")) navMgr.start(sceneLoop);
+}
 
 } // namespace nimbo

@@ -1,84 +1,44 @@
-// A headless run that replays an input file on the touch test screen gives
-// the same log every time. The run is the game's own host (options, start-up,
-// frame loop) with a main script that shows scenes/test/touchTest.
-#include "common/libs/log.h"
-#include "common/libs/safe.h"
-#include "common/objects/contextMgr.h"
-#include "common/objects/navMgr.h"
-#include "common/platform/host.h"
-#include "engine/loop.h"
+// A headless run of the game that replays an input file on the touch test
+// screen gives the same log every time.
 #include "tests/testSupport.h"
 
-#include <cctype>
-#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Runs this test binary's child test below in the folder, with the input file
-// and the platform (an iphone or ipad without a retina display).
+// Runs the game headless in the folder, in its single-scene mode on the touch
+// test screen, replaying touches.json on the platform (without retina display).
 testing_support::RunResult replay(const std::filesystem::path& dir, const std::string& platform) {
-    std::string command =
-        "cd '" + dir.string() + "' && NIMBO_REPLAY=" + platform + " SDL_VIDEODRIVER=dummy " +
-        "SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null timeout 60 " +
-        std::filesystem::read_symlink("/proc/self/exe").string() +
-        " --gtest_filter=TouchReplayRun.DISABLED_Run" + " --gtest_also_run_disabled_tests 2>&1";
-    testing_support::RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    result.status = pclose(pipe);
-    return result;
+    std::ifstream in(dir / "config");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    for (auto [from, to] : {std::pair<std::string, std::string>{"\"GOTO_SCENE\": false", "\"GOTO_SCENE\": true"},
+                            {"\"/path/to/scene\"", "\"scenes/test/touchTest\""}}) {
+        auto at = text.find(from);
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+    }
+    std::ofstream(dir / "config", std::ios::trunc) << text;
+    return testing_support::runGame({"--headless", "--frames", "40", "--input", "touches.json",
+                                     "--platform", platform, "--retina", "0"},
+                                    dir);
 }
 
-// Whether a line is the game's: gtest's lines (with timings), the audio
-// libraries' complaints and the sanitizers' notes (with process ids) are not.
-bool isGameLine(const std::string& line) {
-    for (const char* prefix : {"[", "Running main", "Note:", "AL lib"})
-        if (line.rfind(prefix, 0) == 0) return false;
-    bool sanitizer = line.size() > 2 && line[0] == '=' && line[1] == '=' && std::isdigit(line[2]);
-    return !sanitizer && line.find("ALSA") == std::string::npos;
-}
-
+// The game's own lines: the sanitizers' notes carry process ids.
 std::vector<std::string> gameLines(const testing_support::RunResult& run) {
     std::vector<std::string> lines;
     for (const std::string& line : run.lines())
-        if (isGameLine(line)) lines.push_back(line);
+        if (line.rfind("==", 0) != 0) lines.push_back(line);
     return lines;
 }
 
 } // namespace
 
-// The child: the game's host with --headless and --input, showing the test screen.
-TEST(TouchReplayRun, DISABLED_Run) {
-    const char* platform = std::getenv("NIMBO_REPLAY");
-    if (!platform) GTEST_SKIP();
-    nimbo::registerModule("main", [] {
-        nimbo::navMgr.start([] {
-            auto context = nimbo::contextMgr.newContext();
-            auto scene = nimbo::navMgr.load(context, "scene", "scenes/test/touchTest");
-            std::any event = nimbo::navMgr.goTo(scene);
-            auto done = std::any_cast<std::optional<int>>(&event);
-            nimbo::print("touch test:", "ended with event", done && *done ? **done : 0, "in frame",
-                         int(engine::Loop::instance().frame()));
-            engine::Loop::instance().quit();
-        });
-    });
-    const char* argv[] = {"nimbo-quiz",      "--headless", "--frames", "120",      "--input",
-                          "touches.json",    "--platform", platform,   "--retina", "0",
-                          "--screenshot-at", "3:shot.png"};
-    EXPECT_EQ(nimbo::runHost(12, argv), 0);
-}
-
 // The touch test screen's log lines of a replay.
 std::vector<std::string> touchLines(const std::vector<std::string>& lines) {
     std::vector<std::string> touches;
     for (const std::string& line : lines)
-        if (line.rfind("touch test:", 0) == 0) touches.push_back(line);
+        if (line.rfind("touch test:", 0) == 0 || line.rfind("test scene raised", 0) == 0)
+            touches.push_back(line);
     return touches;
 }
 
@@ -103,7 +63,9 @@ TEST(TouchReplay, PressAndReleaseOnTheTestScreenLogTheSameTwice) {
         "touch test:\tband\tdown\t0\t480\t320",          "touch test:\tsquare\tdown\t0\t480\t320",
         "touch test:\tsquare\tmove\t0\t490\t330",        "touch test:\tband\tmove\t0\t490\t330",
         "touch test:\tsquare\tup\t0\t495\t335",          "touch test:\tband\tup\t0\t495\t335",
-        "touch test:\tended with event\t1\tin frame\t9", // the screen ended: nothing after it
+        "test scene raised event 1. reloading.",
+        // A fresh instance of the screen takes the next touch.
+        "touch test:\tband\tdown\t0\t480\t320",          "touch test:\tsquare\tdown\t0\t480\t320",
     };
     EXPECT_EQ(touchLines(lines), expect) << first.output;
 }
@@ -121,9 +83,9 @@ TEST(TouchReplay, AnIPhoneWithoutRetinaDoublesTheTouchesThatReachTheScreen) {
     const std::vector<std::string> expect = {
         "touch test:\tsquare\tdown\t0\t480\t400",
         "touch test:\tsquare\tup\t0\t480\t400",
-        "touch test:\tended with event\t1\tin frame\t6",
+        "test scene raised event 1. reloading.",
     };
-    EXPECT_EQ(touchLines(gameLines(run)), expect) << run.output;
+    EXPECT_EQ(touchLines(run.lines()), expect) << run.output;
 }
 
 TEST(TouchReplay, TheBackKeyOfAnAndroidReplayReachesTheCurrentScreen) {
@@ -142,7 +104,7 @@ TEST(TouchReplay, TheBackKeyOfAnAndroidReplayReachesTheCurrentScreen) {
         "touch test:\tsquare\tdown\t0\t640\t360",
         "touch test:\tsquare\tup\t0\t640\t360",
         "touch test:\tband\tup\t0\t640\t360",
-        "touch test:\tended with event\t1\tin frame\t6",
+        "test scene raised event 1. reloading.",
     };
-    EXPECT_EQ(touchLines(gameLines(run)), expect) << run.output;
+    EXPECT_EQ(touchLines(run.lines()), expect) << run.output;
 }
