@@ -3,6 +3,7 @@
 #include "common/libs/config.h"
 #include "common/libs/util.h"
 #include "common/objects/fsm.h"
+#include "common/platform/environment.h"
 #include "engine/action.h"
 #include "objects/globals.h"
 #include "tests/objectsFixture.h"
@@ -78,6 +79,22 @@ TEST_F(ContextTest, VerboseLinesNameEveryObjectAndItsTrace) {
     EXPECT_TRUE(log.contains("created here:"));
     // A destroyed object is named as such in the emptying banner.
     EXPECT_TRUE(log.contains("context \"test\" destroying object  (destroyed: 0x"));
+}
+
+TEST_F(ContextTest, AReleaseBuildKeepsVerboseLinesButSkipsEveryTrace) {
+    const std::string warning = "res:\tWARNING: config.ENABLE_RES_LOGS_VERBOSE was true in your "
+                                "RELEASE build. You should correct this. Skipping traceback print.";
+    testing_support::LogCapture log;
+    {
+        ResLogs on(true);
+        RELEASE = true;
+        auto thread = newThread(*context);
+        context->destroyObjects();
+        RELEASE = false;
+    }
+    EXPECT_TRUE(hasLine(log, "res:\tcontext \"test\" new obj thread"));
+    EXPECT_TRUE(hasLine(log, warning));
+    EXPECT_FALSE(log.contains("created here:"));
 }
 
 TEST_F(ContextTest, ReportsInOrderOfCreationWithTheIdWhenThereIsNoLabel) {
