@@ -2,6 +2,7 @@
 
 #include "common/objects/button.h"
 #include "common/objects/contextMgr.h"
+#include "common/objects/rect.h"
 
 namespace nimbo {
 
@@ -20,9 +21,7 @@ std::shared_ptr<Circle> Circle::create(Context& context) {
     auto circle = std::make_shared<Circle>();
     setUpAsNewProp(context, *circle, "circle");
     Circle* c = circle.get();
-    c->mDeck = context.newRaw<engine::DrawDeck>("deck");
-    c->setRadius(c->mRadius);
-    c->mDeck->setCallback([c](engine::Canvas& canvas, int) {
+    c->mDeck = attachDrawingDeck(context, *circle, c->mColor, [c](engine::Canvas& canvas, int) {
         canvas.setPenWidth(c->mPenWidth);
         canvas.setColor(c->mColor);
         if (c->mFill)
@@ -30,15 +29,7 @@ std::shared_ptr<Circle> Circle::create(Context& context) {
         else
             canvas.strokeCircle({0, 0}, c->mRadius, kSegments);
     });
-    circle->setDeck(c->mDeck);
-    circle->destroy.override([c](const Op<void()>::Super& super) {
-        super();
-        if (c->mDeck) c->mDeck->setCallback(nullptr);
-        c->mDeck.reset();
-    });
-    circle->setColor = [c](double red, double green, double blue, double alpha) {
-        c->mColor = {float(red), float(green), float(blue), float(alpha)};
-    };
+    c->setRadius(c->mRadius);
     return circle;
 }
 

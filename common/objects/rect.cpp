@@ -7,31 +7,38 @@ namespace nimbo {
 
 Rect::Rect() = default;
 
+std::shared_ptr<engine::DrawDeck> attachDrawingDeck(Context& context, Prop& prop,
+                                                    engine::Color& drawColor,
+                                                    engine::DrawDeck::Callback draw) {
+    auto deck = context.newRaw<engine::DrawDeck>("deck");
+    deck->setCallback(std::move(draw));
+    prop.setDeck(deck);
+    prop.destroy.override([deck](const Op<void()>::Super& super) {
+        super();
+        deck->setCallback(nullptr); // the callback holds the prop
+    });
+    engine::Color* color = &drawColor;
+    prop.setColor = [color](double red, double green, double blue, double alpha) {
+        *color = {float(red), float(green), float(blue), float(alpha)};
+    };
+    return deck;
+}
+
 std::shared_ptr<Rect> Rect::create(Context& context) {
     auto rect = std::make_shared<Rect>();
     setUpAsNewProp(context, *rect, "rect");
     Rect* r = rect.get();
-    r->mDeck = context.newRaw<engine::DrawDeck>("deck");
-    r->mDeck->setRect(r->mCorners);
-    r->mDeck->setCallback([r](engine::Canvas& canvas, int) {
+    r->mDeck = attachDrawingDeck(context, *rect, r->mColor, [r](engine::Canvas& canvas, int) {
         canvas.setColor(r->mColor);
         if (r->mFill)
             canvas.fillRect(r->mCorners.normalized());
         else
             canvas.strokeRect(r->mCorners.normalized());
     });
-    rect->setDeck(r->mDeck);
-    rect->destroy.override([r](const Op<void()>::Super& super) {
-        super();
-        if (r->mDeck) r->mDeck->setCallback(nullptr);
-        r->mDeck.reset();
-    });
+    r->mDeck->setRect(r->mCorners);
     rect->setBounds = [r](double left, double top, double right, double bottom) {
         r->mCorners = {left, top, right, bottom};
-        if (r->mDeck) r->mDeck->setRect(r->mCorners.normalized());
-    };
-    rect->setColor = [r](double red, double green, double blue, double alpha) {
-        r->mColor = {float(red), float(green), float(blue), float(alpha)};
+        r->mDeck->setRect(r->mCorners.normalized());
     };
     return rect;
 }

@@ -29,4 +29,11 @@ class Rect : public Prop {
 
 inline const FactoryMethod<Rect> newRect{"newRect"};
 
+// Gives a prop a drawing deck (a raw object of the context) that calls `draw`
+// each frame it is drawn, makes the prop's setColor set `drawColor` instead
+// of the prop's own colour, and lets destroy drop the callback.
+std::shared_ptr<engine::DrawDeck> attachDrawingDeck(Context& context, Prop& prop,
+                                                    engine::Color& drawColor,
+                                                    engine::DrawDeck::Callback draw);
+
 } // namespace nimbo
