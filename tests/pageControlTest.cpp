@@ -83,7 +83,7 @@ class PageControlTest : public testing_support::DisplayObjectsTest {
                              : e.type == Touch::Move ? engine::TouchPhase::Move
                                                      : engine::TouchPhase::Up;
                 touchMgr.simulateEvent(phase, 0, e.x, 300, 1);
-                if (e.type == Touch::Down) {
+                if (e.type == Touch::Down && !pager->destroyed()) {
                     EXPECT_EQ(touchRouter().capturer(0), pager);
                 }
             }
@@ -184,6 +184,17 @@ TEST_F(PageControlTest, ATouchHeldDuringTheGlideStopsIt) {
     // The finger now drags from where it was put down.
     play({{0, Touch::Move, 390}, {1, Touch::Move, 380}}, 2);
     EXPECT_EQ(camera->getLoc().x, held + 10);
+}
+
+TEST_F(PageControlTest, AHookMayDestroyTheControl) {
+    pager->onPageChanged = [this](int) { pager->destroy(); };
+    pager->gotoPage(2);
+    play({}, 3);
+    EXPECT_TRUE(pager->destroyed());
+    EXPECT_EQ(pager->getPageCount(), 0);
+    pager->gotoPage(3); // inert
+    play(stroke(700, 188, 2), 300);
+    EXPECT_EQ(camera->getLoc().x, 960);
 }
 
 TEST_F(PageControlTest, WithoutACameraNothingMoves) {
