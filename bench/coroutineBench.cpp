@@ -5,6 +5,7 @@
 #include "common/libs/safe.h"
 #include "common/objects/thread.h"
 #include "engine/coroutine.h"
+#include "engine/loop.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/context/fiber.hpp>
@@ -44,6 +45,7 @@ static void BM_ThreadSwitch(benchmark::State& state) {
         for (;;)
             nimbo::safe::yield();
     });
+    engine::Loop::instance().runFrame(); // threads started during a frame wait for the next
     for (auto _ : state)
         nimbo::Thread::resumeAll();
     thread->stop();
@@ -81,6 +83,7 @@ static void BM_IdleThreadsFrame(benchmark::State& state) {
                 nimbo::safe::yield();
         });
     }
+    engine::Loop::instance().runFrame();
     for (auto _ : state)
         nimbo::Thread::resumeAll();
     for (auto& thread : threads)

@@ -1,12 +1,13 @@
 #include "engine/audio.h"
 
-#include "engine/logSink.h"
 #include "engine/loop.h"
 #include "engine/sound.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace engine {
@@ -20,6 +21,10 @@ AudioSystem& AudioSystem::instance() {
 void AudioSystem::start() {
     if (mStarted) return;
     mStarted = true;
+    // A headless run (SDL's dummy audio) plays into OpenAL Soft's null
+    // backend, so no sound device is probed.
+    const char* sdlAudio = std::getenv("SDL_AUDIODRIVER");
+    if (sdlAudio && std::string(sdlAudio) == "dummy") setenv("ALSOFT_DRIVERS", "null", 0);
     ALCdevice* device = alcOpenDevice(nullptr);
     ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
     if (context && alcMakeContextCurrent(context)) {
@@ -30,9 +35,16 @@ void AudioSystem::start() {
     } else {
         if (context) alcDestroyContext(context);
         if (device) alcCloseDevice(device);
-        printLine("sound: no audio device; sounds keep their state but are not heard");
+        // Not a game log line: the log stays the same with or without audio.
+        std::fprintf(stderr, "sound: no audio device; sounds keep their state but are not heard\n");
     }
     mHook = Loop::instance().addHook(Phase::Actions, [this](double dt) { update(dt); });
+    // Closes the device at exit; sounds destroyed later no longer touch OpenAL.
+    static const bool closedAtExit = [] {
+        std::atexit([] { AudioSystem::instance().shutdown(); });
+        return true;
+    }();
+    (void)closedAtExit;
 }
 
 void AudioSystem::setMasterVolume(double volume) {

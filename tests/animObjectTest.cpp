@@ -1,10 +1,12 @@
 // Anim objects and the prop's playAnim, pushAnim and stopAnim at the fixed 1/60 s step.
+#include "common/libs/flash.h"
 #include "common/libs/util.h"
 #include "common/objects/anim.h"
 #include "common/objects/spriteDeck.h"
 #include "tests/mediaObjectsFixture.h"
 #include "tests/testSupport.h"
 
+#include <filesystem>
 #include <map>
 
 using namespace nimbo;
@@ -203,5 +205,66 @@ TEST_F(AnimTest, SpriteDecksAreCachedPerContextAndAnimationsReadAsSheets) {
     // Both decks share the one atlas texture of the folder, loaded once.
     EXPECT_EQ(animDeck->texture(), sheet->texture());
     EXPECT_THROW(loadSpriteDeck(*context, fixture("missing.fla")), std::exception);
+    // A data file whose atlas is missing: the error names both.
+    auto dir = testing_support::freshDir("anim-no-atlas");
+    std::string lonely = (dir / "lonely.fla").string();
+    std::filesystem::copy_file(framesFile, lonely);
+    for (auto load : {std::function<void()>([&] { loadSpriteDeck(*context, lonely); }),
+                      std::function<void()>([&] { newAnim(context)->load(lonely); })}) {
+        try {
+            load();
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + lonely + "\""), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find("pieces.fla.png\" not found"), std::string::npos)
+                << e.what();
+        }
+    }
     other->destroyObjects();
+}
+
+TEST_F(AnimTest, EveryBuiltDataFileReadsAsDecksAndItsFramesAsAnims) {
+    // The art of the build's resources folder (made by the asset build).
+    const std::filesystem::path root = std::filesystem::path(NIMBO_WORK_DIR) / "resources";
+    if (!std::filesystem::exists(root)) GTEST_SKIP() << "no built resources";
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".fla") continue;
+        const std::string file = entry.path().string();
+        SCOPED_TRACE(file);
+        ++files;
+        auto decks = flash::loadSpriteDecks(*context, file);
+        ASSERT_FALSE(decks.empty());
+        EXPECT_GT(decks[0]->getFrameCount(), 0);
+        EXPECT_TRUE(decks[0]->texture());
+        if (flash::isAnimation(*context->doDataFile(file))) {
+            auto a = newAnim(context);
+            a->load(file);
+            EXPECT_GT(a->getCurve()->size(), 1);
+        }
+    }
+    EXPECT_GT(files, 0);
+}
+
+TEST_F(AnimTest, SmokePuffsPlayForHalfASecondAndFasterAtSpeed) {
+    const std::string file = std::string(NIMBO_WORK_DIR) + "/resources/episode2/smokepuffs.fla";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no built resources";
+    auto puffs = newAnim(context);
+    puffs->load(file, 1, 13);
+    ASSERT_EQ(puffs->getCurve()->size(), 14);
+    for (int k = 1; k <= 14; ++k)
+        EXPECT_NEAR(puffs->getCurve()->key(k).time, (k - 1) / 24.0, 1e-12) << k;
+    EXPECT_EQ(puffs->getCurve()->key(1).value, -1);
+    EXPECT_EQ(puffs->getCurve()->key(13).value, -1);
+    EXPECT_NEAR(puffs->getSpanEnd(), 0.5, 1e-12);
+    auto prop = newProp(context);
+    auto action = playAnim(*prop, puffs, false, 1.2);
+    int framesTaken = 0;
+    while (!action->isDone() && framesTaken < 100) {
+        frames(1);
+        ++framesTaken;
+    }
+    EXPECT_EQ(framesTaken, 25); // 0.5 / 1.2 s is about 0.42 s: 25 frames
+    EXPECT_EQ(prop->getIndex(), -1);
 }

@@ -154,3 +154,13 @@ TEST_F(ContextTest, FontKeysAndTheDefaultCharacterSet) {
     EXPECT_EQ(Context::fontKindLabel(24, std::string("abc")), "font:24:abc");
     EXPECT_EQ(Context::spriteDeckKey("a.fla"), "spritedeck:a.fla");
 }
+
+TEST_F(ContextTest, AFactoryThatRaisesRecordsNothingAndTheErrorReachesTheCaller) {
+    static const FactoryMethod<BaseObject> newBroken{"newBroken"};
+    contextMgr.registerFactoryMethod(newBroken, [](Context&) -> std::shared_ptr<BaseObject> {
+        throw Error("newBroken failed");
+    });
+    auto ctx = contextMgr.newContext();
+    EXPECT_THROW(newBroken(ctx), Error);
+    EXPECT_EQ(ctx->objectCount(), 0u);
+}

@@ -93,6 +93,29 @@ TEST_F(FsmTest, TimingOfStateChanges) {
              fsm.start(makeState(ctx, [&t] { t.push_back("once"); }));
          },
          {"1:once"}},
+        {"start then getState outside a coroutine: the old state until the Fsm's next step",
+         [](Context& ctx, Fsm& fsm, Trace& t, auto poke) {
+             auto a = makeState(ctx, [&t] { t.push_back("a"); });
+             auto b = makeState(ctx, [&t] { t.push_back("b"); });
+             fsm.start(a);
+             t.push_back(fsm.getState() ? "some state" : "no state yet");
+             poke(2, [&fsm, &t, a, b] {
+                 fsm.start(b);
+                 t.push_back(fsm.getState() == a ? "still a" : "not a");
+             });
+         },
+         {"0:no state yet", "1:a", "2:still a", "2:b"}},
+        {"run on a busy thread runs both functions, the second on a new thread",
+         [](Context& ctx, Fsm&, Trace& t, auto) {
+             auto thread = newThread(ctx);
+             thread->run([&t] {
+                 t.push_back("first");
+                 safe::yield();
+                 t.push_back("first again");
+             });
+             thread->run([&t] { t.push_back("second"); });
+         },
+         {"1:first", "1:second", "2:first again"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,10 +126,12 @@ TEST_F(FsmTest, TimingOfStateChanges) {
         Trace raw;
         c.build(*context, *fsm, raw,
                 [&](int at, std::function<void()> f) { pokes.emplace_back(at, std::move(f)); });
+        for (const std::string& entry : raw)
+            stamped.push_back("0:" + entry);
         for (frame = 1; frame <= 4; ++frame) {
+            std::size_t before = raw.size();
             for (auto& [at, f] : pokes)
                 if (at == frame) f();
-            std::size_t before = raw.size();
             frames(1);
             for (std::size_t i = before; i < raw.size(); ++i)
                 stamped.push_back(std::to_string(frame) + ":" + raw[i]);
@@ -320,4 +345,19 @@ TEST_F(FsmTest, ScriptsGetTheArgumentsOfTheRequest) {
     fsm->start(state, 7, std::string("seven "));
     frames(1);
     EXPECT_EQ(got, "seven 7");
+}
+
+TEST_F(FsmTest, ThreadStartedByAnInputHandlerFirstRunsNextFrame) {
+    Trace trace;
+    bool started = false;
+    int hook = engine::Loop::instance().addHook(engine::Phase::Input, [&](double) {
+        if (started) return;
+        started = true;
+        newThread(*context)->run([&] {
+            trace.push_back("ran in frame " + std::to_string(engine::Loop::instance().frame()));
+        });
+    });
+    frames(2);
+    engine::Loop::instance().removeHook(hook);
+    EXPECT_EQ(trace, Trace{"ran in frame 1"});
 }

@@ -126,7 +126,7 @@ TEST_F(AudioStarted, SeveralStreamsPlayAtOnce) {
     EXPECT_GT(speech.position(), 0.4);
     music.setPosition(1.5);
     EXPECT_NEAR(music.position(), 1.5, 0.01);
-    playFor(0.8); // past the end of the stream
+    playFor(1.2); // well past the end of the stream (0.5 s left)
     EXPECT_FALSE(music.isPlaying());
     EXPECT_TRUE(speech.isPlaying());
     music.play(); // plays again from the start

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sndfile.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace testing_support {
@@ -13,7 +14,9 @@ namespace testing_support {
 // A sine tone of `seconds` at 22050 Hz, 16 bit: WAV, or Ogg Vorbis when ogg is set.
 inline std::filesystem::path writeTone(const std::string& name, double seconds, int channels = 1,
                                        bool ogg = false) {
-    std::filesystem::path file = freshDir("sound-" + name) / (name + (ogg ? ".ogg" : ".wav"));
+    // Per process: test processes run in parallel and each fresh folder is wiped first.
+    std::filesystem::path file = freshDir("sound-" + name + "-" + std::to_string(getpid())) /
+                                 (name + (ogg ? ".ogg" : ".wav"));
     SF_INFO info{};
     info.samplerate = 22050;
     info.channels = channels;

@@ -17,7 +17,7 @@
 namespace {
 
 // Runs this test binary's child test below in the folder, with the input file
-// and the platform ("osx", or "iphone" with a display without retina).
+// and the platform (an iphone or ipad without a retina display).
 testing_support::RunResult replay(const std::filesystem::path& dir, const std::string& platform) {
     std::string command =
         "cd '" + dir.string() + "' && NIMBO_REPLAY=" + platform + " SDL_VIDEODRIVER=dummy " +
@@ -121,6 +121,27 @@ TEST(TouchReplay, AnIPhoneWithoutRetinaDoublesTheTouchesThatReachTheScreen) {
     const std::vector<std::string> expect = {
         "touch test:\tsquare\tdown\t0\t480\t400",
         "touch test:\tsquare\tup\t0\t480\t400",
+        "touch test:\tended with event\t1\tin frame\t6",
+    };
+    EXPECT_EQ(touchLines(gameLines(run)), expect) << run.output;
+}
+
+TEST(TouchReplay, TheBackKeyOfAnAndroidReplayReachesTheCurrentScreen) {
+    auto dir = testing_support::makeWorkDir("touchReplayAndroid");
+    // A 1280 x 720 view letterboxed to 1080 x 720 from x 100: its centre is the world's.
+    std::ofstream(dir / "touches.json") << R"([
+        {"frame": 4, "key": "back"},
+        {"frame": 5, "touch": "down", "x": 640, "y": 360},
+        {"frame": 6, "touch": "up", "x": 640, "y": 360}
+    ])";
+    auto run = replay(dir, "android");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> expect = {
+        "touch test:\tback",
+        "touch test:\tband\tdown\t0\t640\t360",
+        "touch test:\tsquare\tdown\t0\t640\t360",
+        "touch test:\tsquare\tup\t0\t640\t360",
+        "touch test:\tband\tup\t0\t640\t360",
         "touch test:\tended with event\t1\tin frame\t6",
     };
     EXPECT_EQ(touchLines(gameLines(run)), expect) << run.output;

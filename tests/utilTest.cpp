@@ -92,6 +92,8 @@ TEST(Util, Numbers) {
     ASSERT_TRUE(roots);
     EXPECT_EQ(*roots, std::make_pair(2.0, 1.0));
     EXPECT_EQ(util::getScreenRect()[2], 480);
+    EXPECT_TRUE(util::isTable(Json::array()) && util::isString(Json("a")) &&
+                util::isNumber(Json(1.5)) && util::isBool(Json(true)) && !util::isTable(Json(1)));
 }
 
 TEST(Util, Intercept) {

@@ -1,5 +1,7 @@
 #include "common/libs/flash.h"
 
+#include <filesystem>
+
 #include "common/libs/log.h"
 #include "common/libs/safe.h"
 #include "common/libs/util.h"
@@ -145,13 +147,19 @@ void fillDeck(engine::AnimDeck& target, const Json& record, const std::string& f
     }
 }
 
+std::shared_ptr<Texture> loadAtlas(Context& context, const Json& data, const std::string& file) {
+    std::string atlas = atlasOf(data, file);
+    if (!std::filesystem::is_regular_file(atlas)) fail(file, "atlas \"" + atlas + "\" not found");
+    return nimbo::loadTexture(context, atlas);
+}
+
 std::vector<std::shared_ptr<SpriteDeck>> loadSpriteDecks(Context& context,
                                                          const std::string& filename) {
     util::validate{filename.empty() ? std::optional<std::string>() : filename};
     std::shared_ptr<const Json> data = context.doDataFile(filename);
     if (!data) fail(filename, "the file gave no data");
     std::vector<const Json*> records = deckRecords(*data, filename);
-    std::shared_ptr<Texture> texture = nimbo::loadTexture(context, atlasOf(*data, filename));
+    std::shared_ptr<Texture> texture = loadAtlas(context, *data, filename);
     std::vector<std::shared_ptr<SpriteDeck>> decks;
     for (const Json* record : records)
         decks.push_back(newQuadListDeck(context, *record, texture, filename));

@@ -45,6 +45,9 @@ void fillDeck(engine::AnimDeck& deck, const Json& record, const std::string& fil
 std::shared_ptr<engine::AnimDeck>
 buildDeck(const Json& record, std::shared_ptr<engine::Texture> texture, const std::string& file);
 
+// The data file's atlas through the context's cache; raises an Error naming
+// the data file and the atlas when the image is missing.
+std::shared_ptr<Texture> loadAtlas(Context& context, const Json& data, const std::string& file);
 // All decks of a data file, read through the context's caches (the data with
 // doDataFile, the atlas with loadTexture). A missing or broken file fails as
 // safe's dofile does; bad records raise errors naming the file.

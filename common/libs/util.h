@@ -104,6 +104,23 @@ std::optional<Point> intercept(double sourceX, double sourceY, double sourceSpee
 // The screen rectangle in world units: xMin, yMin, xMax, yMax.
 std::array<double, 4> getScreenRect();
 
+// Kind tests of a data value (a document of a data file).
+inline bool isBool(const Json& value) {
+    return value.is_boolean();
+}
+inline bool isBoolean(const Json& value) {
+    return value.is_boolean();
+}
+inline bool isNumber(const Json& value) {
+    return value.is_number();
+}
+inline bool isString(const Json& value) {
+    return value.is_string();
+}
+inline bool isTable(const Json& value) {
+    return value.is_structured();
+}
+
 bool isInteger(double value);
 bool isEven(double value);
 bool isOdd(double value);

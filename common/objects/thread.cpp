@@ -16,6 +16,10 @@ namespace {
 struct LiveEntry {
     std::shared_ptr<engine::Coroutine> coroutine;
     std::shared_ptr<Thread> thread;
+    // When it started: the loop's frame number and time. Inside frame N both
+    // read (N, time of N); between frames, (N + 1, time of N).
+    std::int64_t startFrame;
+    double startTime;
 };
 
 // Threads in start order, used only after static initialisation. Never
@@ -53,7 +57,8 @@ std::shared_ptr<Thread> Thread::run(std::function<void()> function) {
     }
     mCoroutine = engine::Coroutine::create(std::move(function));
     auto self = std::static_pointer_cast<Thread>(shared_from_this());
-    liveThreads().push_back({mCoroutine, self});
+    const engine::Loop& loop = engine::Loop::instance();
+    liveThreads().push_back({mCoroutine, self, loop.frame(), loop.time()});
     return self;
 }
 
@@ -75,7 +80,12 @@ void Thread::resumeAll() {
     std::vector<LiveEntry>& live = liveThreads();
     // Index loop: threads started during the pass are appended and wait for the next one.
     const std::size_t count = live.size();
+    const engine::Loop& loop = engine::Loop::instance();
+    const std::int64_t frame = loop.frame();
+    const double time = loop.time();
     for (std::size_t i = 0; i < count; ++i) {
+        // A thread started during this frame (by input, say) first runs in the next.
+        if (live[i].startFrame == frame && live[i].startTime == time) continue;
         // Entries are only appended during the pass, so the coroutine stays alive.
         engine::Coroutine* coroutine = live[i].coroutine.get();
         if (coroutine->finished() || coroutine->stopped()) continue;

@@ -1,7 +1,8 @@
 #pragma once
 // A Thread is a coroutine that the frame loop resumes once per frame, in the
-// order the threads were started; one started during the frame's script pass
-// first runs in the next frame. An exception escaping a thread's function is
+// order the threads were started; one started during a frame (by an input
+// handler, or by another thread) first runs in the next frame, one started
+// between frames (at start-up) in the next one. An exception escaping a thread's function is
 // logged with its message and ends that thread only.
 #include "common/objects/context.h"
 

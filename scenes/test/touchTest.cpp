@@ -1,6 +1,7 @@
 // A developer test screen for touch input: a red square that captures
 // touches and a blue band across it that shares them. Every touch a prop
-// takes is printed; lifting a finger off the square ends the screen.
+// takes is printed, and so is the Android back key; lifting a finger off the
+// square ends the screen.
 #include "common/libs/log.h"
 #include "common/objects/navState.h"
 #include "common/objects/prop.h"
@@ -59,6 +60,7 @@ NIMBO_SCRIPT("scenes/test/touchTest") {
     band->setShareTouch(true);
     logTouches(*band, "band");
 
+    scene->onBackButtonClick = [](NavState&) { print("touch test:", "back"); };
     scene->run = [](NavState& nav, const ScriptArgs&) -> std::any {
         touchMgr.setEnabled(true);
         return nav.waitEvent();

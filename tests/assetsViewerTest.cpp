@@ -1,0 +1,91 @@
+// The art viewer screen: it shows a data file's sprites with the prop at the
+// centre of the screen, steps through them, plays an animation and moves on
+// to the next file, all by touches.
+#include "common/objects/anim.h"
+#include "common/objects/navMgr.h"
+#include "common/objects/rect.h"
+#include "common/objects/sandbox.h"
+#include "common/objects/thread.h"
+#include "engine/display.h"
+#include "engine/renderTable.h"
+#include "tests/mediaObjectsFixture.h"
+
+#include <SDL.h>
+
+using namespace nimbo;
+
+namespace {
+
+class ArtViewerTest : public testing_support::MediaObjectsTest {
+  protected:
+    void SetUp() override {
+        MediaObjectsTest::SetUp();
+        for (const char* module : {"common.objects.navState", "common.objects.navMgr"})
+            safe::require(module);
+        context = contextMgr.newContext();
+        navMgr.reset();
+        navMgr.init(*context);
+        display.open("viewer", 960, 640, true);
+    }
+    void TearDown() override {
+        MediaObjectsTest::TearDown();
+        navMgr.reset();
+    }
+
+    // Loads the viewer at the file and makes it current.
+    std::shared_ptr<NavState> open(const std::string& file) {
+        auto nav = navMgr.load(context, "scene", "scenes/test/artViewer", {file});
+        newThread(context)->run([nav] { navMgr.goTo(nav); });
+        frames(2);
+        return nav;
+    }
+    // A touch at a world point, through the screen's touch backdrop.
+    void touch(const std::shared_ptr<NavState>& nav, double x, double y) {
+        for (const auto& object : navMgr.registeredWith(*nav))
+            if (auto rect = std::dynamic_pointer_cast<Rect>(object)) {
+                engine::Vec2 w = rect->getLayer()->worldToWnd(x, y);
+                EXPECT_EQ(rect->handleTouchDown(w.x, w.y, 0), NavMgr::TOUCH_CAPTURE);
+                return;
+            }
+        FAIL() << "no touch backdrop";
+    }
+    // The prop that shows the art: the one that is neither backdrop nor text.
+    std::shared_ptr<Prop> art(const std::shared_ptr<NavState>& nav) {
+        for (const auto& object : navMgr.registeredWith(*nav))
+            if (auto prop = std::dynamic_pointer_cast<Prop>(object))
+                if (prop->getClassName() == "prop") return prop;
+        return nullptr;
+    }
+    void draw(const std::string& file) {
+        display.clear();
+        engine::RenderTable::instance().draw(display.renderer());
+        display.saveScreenshot(std::string(NIMBO_WORK_DIR) + "/" + file);
+    }
+
+    engine::Display display;
+};
+
+} // namespace
+
+TEST_F(ArtViewerTest, StepsThroughSpritesPlaysAnimationsAndMovesToTheNextFile) {
+    auto nav = open("resources/buttons.fla");
+    auto prop = art(nav);
+    ASSERT_TRUE(prop);
+    EXPECT_EQ(prop->getIndex(), 1);
+    draw("assets-viewer.png");
+
+    touch(nav, 200, 0); // right half: the next sprite
+    EXPECT_EQ(prop->getIndex(), 2);
+    touch(nav, -200, 0); // left half: back
+    touch(nav, -200, 0); // and round to the last
+    EXPECT_EQ(prop->getIndex(), 21);
+
+    // The files come sorted: resources/buttons.fla, then the dream border.
+    touch(nav, 0, 300);
+    EXPECT_EQ(prop->getIndex(), 1);
+    touch(nav, 0, -300); // bottom band: play the animation, looped
+    frames(10);
+    EXPECT_GT(prop->getIndex(), 1);
+    touch(nav, 0, -300); // and stop it
+    EXPECT_EQ(prop->getIndex(), 1);
+}
