@@ -1,8 +1,12 @@
 // The page control paging a camera: slow drags past and short of half a page,
 // flicks, damping beyond the first and last page, a touch that stops a glide,
-// and the hooks, at a fixed step with touches routed to it frame by frame
-// through the screen that made it.
+// and the hooks, at a fixed step with touches injected frame by frame through
+// touchMgr and routed to the control by the screen that made it.
 #include "common/objects/pageControl.h"
+#include "common/objects/navMgr.h"
+#include "common/objects/navState.h"
+#include "common/objects/sandbox.h"
+#include "common/objects/touchMgr.h"
 #include "common/objects/touchRouting.h"
 #include "tests/displayObjectsFixture.h"
 
@@ -39,25 +43,37 @@ class PageControlTest : public testing_support::DisplayObjectsTest {
   protected:
     void SetUp() override {
         DisplayObjectsTest::SetUp();
-        safe::require("common.objects.pageControl");
+        for (const char* module : {"common.objects.touchMgr", "common.objects.navState",
+                                   "common.objects.navMgr", "common.objects.pageControl"})
+            safe::require(module);
         context = contextMgr.newContext();
-        pager = newPageControl(context);
-        camera = newCamera(context);
-        pager->onRefreshDots = [this](int cursor, int count) { dots.push_back({cursor, count}); };
-        pager->onPageChanged = [this](int cursor) { changes.push_back({frame, cursor}); };
-        for (int i = 0; i < 3; ++i)
-            pager->pushGroup(newGroup(context));
-        pager->setCamera(camera);
-        // The screen that made the control offers it every touch.
-        screen->getClassName.override([](const auto&) { return std::string("nav state"); });
-        walk.current = screen;
-        walk.registeredWith = [this](const BaseObject&) { return std::vector<ObjectPtr>{pager}; };
+        navMgr.reset();
+        navMgr.init(*context);
+        // A screen of three pages, as the image preview builds it.
+        registerScript("scenes/test/pager", [this](Sandbox& sandbox, const ScriptArgs&) {
+            auto context = sandbox.getContext();
+            pager = newPageControl(context);
+            camera = newCamera(context);
+            pager->onRefreshDots = [this](int cursor, int count) {
+                dots.push_back({cursor, count});
+            };
+            pager->onPageChanged = [this](int cursor) { changes.push_back({frame, cursor}); };
+            for (int i = 0; i < 3; ++i)
+                pager->pushGroup(newGroup(context));
+            pager->setCamera(camera);
+        });
+        screen = navMgr.load(context, "scene", "scenes/test/pager");
+        navMgr.goTo(screen);
         play({}, 1); // the control's state machine starts
     }
+    void TearDown() override {
+        DisplayObjectsTest::TearDown();
+        navMgr.reset();
+        touchMgr.reset();
+    }
 
-    // Runs frames, handing each frame's touches (frames counted from now) to
-    // the control first, as the touch routing would; records the camera x after
-    // every frame (by absolute frame).
+    // Runs frames, injecting each frame's touches (frames counted from now)
+    // before it; records the camera x after every frame (by absolute frame).
     void play(const std::vector<Event>& events, int frames) {
         const int start = frame;
         for (int end = frame + frames; frame < end; ++frame) {
@@ -66,9 +82,9 @@ class PageControlTest : public testing_support::DisplayObjectsTest {
                 auto phase = e.type == Touch::Down   ? engine::TouchPhase::Down
                              : e.type == Touch::Move ? engine::TouchPhase::Move
                                                      : engine::TouchPhase::Up;
-                router.route({phase, 0, e.x, 300, 1}, walk);
-                if (e.type == Touch::Down) {
-                    EXPECT_EQ(router.capturer(0), pager);
+                touchMgr.simulateEvent(phase, 0, e.x, 300, 1);
+                if (e.type == Touch::Down && !pager->destroyed()) {
+                    EXPECT_EQ(touchRouter().capturer(0), pager);
                 }
             }
             engine::Loop::instance().runFrame();
@@ -76,9 +92,7 @@ class PageControlTest : public testing_support::DisplayObjectsTest {
         }
     }
 
-    std::shared_ptr<BaseObject> screen = newBaseObject();
-    TouchRouter router;
-    TouchWalk walk;
+    std::shared_ptr<NavState> screen;
     std::shared_ptr<PageControl> pager;
     std::shared_ptr<Camera> camera;
     std::vector<std::pair<int, int>> dots;    // cursor, page count
@@ -170,6 +184,17 @@ TEST_F(PageControlTest, ATouchHeldDuringTheGlideStopsIt) {
     // The finger now drags from where it was put down.
     play({{0, Touch::Move, 390}, {1, Touch::Move, 380}}, 2);
     EXPECT_EQ(camera->getLoc().x, held + 10);
+}
+
+TEST_F(PageControlTest, AHookMayDestroyTheControl) {
+    pager->onPageChanged = [this](int) { pager->destroy(); };
+    pager->gotoPage(2);
+    play({}, 3);
+    EXPECT_TRUE(pager->destroyed());
+    EXPECT_EQ(pager->getPageCount(), 0);
+    pager->gotoPage(3); // inert
+    play(stroke(700, 188, 2), 300);
+    EXPECT_EQ(camera->getLoc().x, 960);
 }
 
 TEST_F(PageControlTest, WithoutACameraNothingMoves) {

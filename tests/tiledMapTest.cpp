@@ -24,7 +24,9 @@ class TiledMapTest : public testing_support::DisplayObjectsTest {
     void SetUp() override {
         DisplayObjectsTest::SetUp();
         viewport = std::make_shared<engine::Viewport>(); // 960 x 640 pixels and units
-        safe::require("common.objects.tiledMap");
+        // Textures come through the texture module when it has taken over loading.
+        for (const char* module : {"common.objects.texture", "common.objects.tiledMap"})
+            safe::require(module);
         context = contextMgr.newContext();
         map = newTiledMap(context);
     }

@@ -262,7 +262,8 @@ void PageControl::snap(const ScriptArgs& args) {
         onRefreshDots(target, getPageCount());
         if (changed) onPageChanged(target);
     }
-    mFsm->goTo(mIdle);
+    // A hook may have destroyed the control; then its state machine is gone.
+    if (!destroyed()) mFsm->goTo(mIdle);
 }
 
 NIMBO_MODULE("common.objects.pageControl") {
