@@ -1,12 +1,24 @@
 #include "tests/testSupport.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_support {
+
+namespace {
+// Tests draw offscreen and hear nothing, wherever they run (a variable set by
+// the caller wins).
+const bool sHeadlessEnvironment = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    return true;
+}();
+} // namespace
 
 LogCapture::LogCapture() {
     mPrevious = engine::setLogSink([this](std::string_view line) { mLines.emplace_back(line); });
