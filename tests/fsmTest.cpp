@@ -334,6 +334,33 @@ TEST_F(FsmTest, AnFsmDestroyedByItsOwnScriptEndsCleanly) {
     EXPECT_EQ(Thread::liveCount(), 0u);
 }
 
+// The end of a run: every suspended coroutine, an Fsm's state script nested in
+// its thread included, is unwound, so what lives only on their stacks is freed.
+TEST_F(FsmTest, ReleasingEveryThreadUnwindsTheirStacks) {
+    auto freed = std::make_shared<int>(0);
+    struct Guard {
+        std::shared_ptr<int> count;
+        ~Guard() { ++*count; }
+    };
+    newThread(*context)->run([freed] {
+        Guard guard{freed};
+        for (;;)
+            safe::yield();
+    });
+    auto fsm = newFsm(*context);
+    fsm->start(makeState(*context, [freed] {
+        Guard guard{freed};
+        for (;;)
+            safe::yield();
+    }));
+    frames(2);
+    EXPECT_EQ(*freed, 0);
+    Thread::releaseAll();
+    EXPECT_EQ(*freed, 2);
+    EXPECT_EQ(Thread::liveCount(), 0u);
+    EXPECT_FALSE(fsm->getThread()->isRunning());
+}
+
 TEST_F(FsmTest, ScriptsGetTheArgumentsOfTheRequest) {
     auto fsm = newFsm(*context);
     auto state = newState(*context);

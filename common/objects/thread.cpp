@@ -112,6 +112,23 @@ std::size_t Thread::liveCount() {
     return liveThreads().size();
 }
 
+void Thread::releaseAll() {
+    if (sPassRunning) return;
+    // Code unwound meanwhile may start threads again: repeat until none is left.
+    while (!liveThreads().empty()) {
+        std::vector<LiveEntry> live = std::move(liveThreads());
+        liveThreads().clear();
+        for (LiveEntry& entry : live) {
+            entry.coroutine->stop();
+            entry.thread->stop();
+        }
+        // Latest first: a thread's stack may hold what an earlier one started.
+        while (!live.empty())
+            live.pop_back();
+    }
+    sEnded = false;
+}
+
 void installThreadScheduler() {
     engine::Loop& loop = engine::Loop::instance();
     if (sHookId) loop.removeHook(sHookId);
