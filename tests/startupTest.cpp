@@ -105,6 +105,30 @@ TEST(Startup, MissingOrBrokenConfigurationStopsWithAnErrorNamingTheFile) {
     }
 }
 
+// A screenshot that was asked for and not written fails the run, naming it.
+TEST(Startup, AScreenshotNotWrittenFailsTheRun) {
+    struct Case {
+        const char* name;
+        const char* request;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"unwritable", "2:no/such/folder/shot.png", "ERROR: "},
+        {"after the last frame", "9:late.png",
+         "ERROR: screenshot late.png not taken: the run ended before frame 9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dir = testing_support::makeWorkDir("shots");
+        auto run = runGame({"--headless", "--frames", "5", "--screenshot-at", "1:first.png",
+                            "--screenshot-at", c.request},
+                           dir);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(c.expect), std::string::npos) << run.output;
+        EXPECT_TRUE(std::filesystem::exists(dir / "first.png"));
+    }
+}
+
 TEST(Startup, OptionsAreCheckedAndHelpListsThem) {
     auto help = runGame({"--help"});
     EXPECT_EQ(help.status, 0);
