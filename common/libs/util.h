@@ -133,7 +133,7 @@ std::mt19937_64& random();
 void seedRandom(std::uint64_t seed);
 // min + (max - min) * a uniform number in [0, 1).
 double randomFloat(double min, double max);
-// A uniform whole number from min to max, both included.
+// A uniform whole number from min to max, both included. Raises when min > max.
 int randomInt(int min, int max);
 
 // ---- tables and text ---------------------------------------------------------
