@@ -272,6 +272,25 @@ TEST_F(FsmTest, WaitsCountFramesAtTheFixedStep) {
     }
 }
 
+// The frame count of a timed wait does not depend on when it starts.
+TEST_F(FsmTest, WaitSecondsTakesTheSameFramesWheneverItStarts) {
+    std::vector<int> counts;
+    auto thread = newThread(*context);
+    thread->run([&counts] {
+        for (int i = 0; i < 40; ++i) {
+            int frames = 0;
+            util::waitSeconds(i % 2 ? 0.5 : 1, [&frames] { ++frames; });
+            counts.push_back(frames);
+            for (int skip = 0; skip < i % 7; ++skip) // start the next one somewhere else
+                safe::yield();
+        }
+    });
+    frames(40 * 60);
+    ASSERT_EQ(counts.size(), 40u);
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        EXPECT_EQ(counts[i], i % 2 ? 30 : 60) << "wait " << i;
+}
+
 TEST_F(FsmTest, WaitsOutsideACoroutineRaise) {
     EXPECT_THROW(util::wait(), Error);
     EXPECT_THROW(util::waitSeconds(1), Error);

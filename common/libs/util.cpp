@@ -292,7 +292,9 @@ void waitSeconds(double seconds, const std::function<void()>& function) {
     do {
         yieldOrRaise();
         if (function) function();
-    } while (loop.time() - start < seconds);
+        // The tolerance absorbs the rounding of a clock summed frame by frame:
+        // 60 steps of 1/60 s must make a whole second wherever they start.
+    } while (loop.time() - start < seconds - epsilon);
 }
 
 } // namespace nimbo::util
