@@ -2,6 +2,8 @@
 
 #include "common/libs/log.h"
 #include "common/libs/safe.h"
+#include "common/objects/contextMgr.h"
+#include "common/objects/thread.h"
 #include "engine/audio.h"
 #include "engine/device.h"
 #include "engine/host.h"
@@ -14,6 +16,17 @@
 namespace nimbo {
 
 namespace {
+
+// At the end of the run every context is emptied, newest first, so the
+// screens' coroutines are stopped and their stacks released before exit.
+void emptyEveryContext() {
+    const auto& contexts = contextMgr.contexts();
+    for (auto it = contexts.rbegin(); it != contexts.rend(); ++it) {
+        (*it)->destroyObjects();
+        (*it)->destroyResources();
+    }
+    Thread::resumeAll(); // lets go of the stopped coroutines
+}
 
 // Called by the loop around every frame once start-up is done.
 int runGame(const engine::Options& options) {
@@ -33,6 +46,7 @@ int runGame(const engine::Options& options) {
 
     engine::Loop::instance().run(options.frames);
     int failed = host.failedScreenshots();
+    emptyEveryContext();
     engine::AudioSystem::instance().shutdown();
     host.shutdown();
     return failed ? 1 : 0;
