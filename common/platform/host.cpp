@@ -2,6 +2,7 @@
 
 #include "common/libs/log.h"
 #include "common/libs/safe.h"
+#include "common/objects/thread.h"
 #include "engine/audio.h"
 #include "engine/device.h"
 #include "engine/host.h"
@@ -32,6 +33,7 @@ int runGame(const engine::Options& options) {
     safe::require("main");
 
     engine::Loop::instance().run(options.frames);
+    Thread::releaseAll();
     int failed = host.failedScreenshots();
     engine::AudioSystem::instance().shutdown();
     host.shutdown();
