@@ -212,6 +212,24 @@ TEST_F(FsmTest, ThreadStartedDuringTheScriptPassFirstRunsNextFrame) {
     EXPECT_EQ(trace, (Trace{"outer", "inner"}));
 }
 
+TEST_F(FsmTest, ReleasingEveryThreadAtTheEndOfARunUnwindsTheSuspendedStacks) {
+    // What a suspended stack holds is destroyed, also inside a state's own coroutine.
+    auto held = std::make_shared<int>(1);
+    std::weak_ptr<int> watch = held;
+    auto fsm = newFsm(*context);
+    fsm->start(makeState(*context, [held = std::move(held)]() mutable {
+        std::shared_ptr<int> local = std::move(held);
+        for (;;)
+            safe::yield();
+    }));
+    frames(2);
+    EXPECT_FALSE(watch.expired());
+    Thread::releaseAll();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(Thread::liveCount(), 0u);
+    frames(1); // nothing is left to resume
+}
+
 namespace {
 // An action that is done after a number of frames (counted by whoever asks).
 struct FakeAction {

@@ -112,6 +112,18 @@ std::size_t Thread::liveCount() {
     return liveThreads().size();
 }
 
+void Thread::releaseAll() {
+    if (sPassRunning || engine::Coroutine::current()) return;
+    // Taken out first: unwinding a stack may stop or start threads.
+    std::vector<LiveEntry> live = std::move(liveThreads());
+    liveThreads().clear();
+    for (LiveEntry& entry : live)
+        if (entry.thread) entry.thread->stop();
+    // Newest first, so no stack is unwound while a thread it resumes still waits.
+    while (!live.empty())
+        live.pop_back();
+}
+
 void installThreadScheduler() {
     engine::Loop& loop = engine::Loop::instance();
     if (sHookId) loop.removeHook(sHookId);

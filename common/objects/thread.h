@@ -40,6 +40,10 @@ class Thread : public BaseObject {
     static void resumeAll();
     // Threads that the pass will resume (tests and the benchmark).
     static std::size_t liveCount();
+    // The end of a run: stops every live thread and releases its stack, so
+    // the objects on a suspended stack are destroyed while every module is
+    // still there (outside every coroutine and script pass only).
+    static void releaseAll();
 
   private:
     std::shared_ptr<engine::Coroutine> mCoroutine;

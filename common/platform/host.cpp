@@ -2,7 +2,6 @@
 
 #include "common/libs/log.h"
 #include "common/libs/safe.h"
-#include "common/objects/contextMgr.h"
 #include "common/objects/thread.h"
 #include "engine/audio.h"
 #include "engine/device.h"
@@ -16,17 +15,6 @@
 namespace nimbo {
 
 namespace {
-
-// At the end of the run every context is emptied, newest first, so the
-// screens' coroutines are stopped and their stacks released before exit.
-void emptyEveryContext() {
-    const auto& contexts = contextMgr.contexts();
-    for (auto it = contexts.rbegin(); it != contexts.rend(); ++it) {
-        (*it)->destroyObjects();
-        (*it)->destroyResources();
-    }
-    Thread::resumeAll(); // lets go of the stopped coroutines
-}
 
 // Called by the loop around every frame once start-up is done.
 int runGame(const engine::Options& options) {
@@ -45,8 +33,8 @@ int runGame(const engine::Options& options) {
     safe::require("main");
 
     engine::Loop::instance().run(options.frames);
+    Thread::releaseAll();
     int failed = host.failedScreenshots();
-    emptyEveryContext();
     engine::AudioSystem::instance().shutdown();
     host.shutdown();
     return failed ? 1 : 0;
