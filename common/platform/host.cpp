@@ -33,6 +33,7 @@ int runGame(const engine::Options& options) {
     safe::require("main");
 
     engine::Loop::instance().run(options.frames);
+    // Every coroutine still suspended is unwound while the whole game still exists.
     Thread::releaseAll();
     int failed = host.failedScreenshots();
     engine::AudioSystem::instance().shutdown();
