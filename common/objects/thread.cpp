@@ -101,9 +101,16 @@ void Thread::resumeAll() {
     }
     if (sEnded) {
         sEnded = false;
-        std::erase_if(live, [](const LiveEntry& entry) {
-            return entry.coroutine->finished() || entry.coroutine->stopped();
-        });
+        // Ended entries are released only once the list is whole again: unwinding
+        // a stack runs destructors, which may start or stop threads.
+        std::vector<LiveEntry> kept, ended;
+        kept.reserve(live.size());
+        for (LiveEntry& entry : live) {
+            bool over = entry.coroutine->finished() || entry.coroutine->stopped();
+            (over ? ended : kept).push_back(std::move(entry));
+        }
+        live.swap(kept);
+        ended.clear();
     }
     sPassRunning = false;
 }
