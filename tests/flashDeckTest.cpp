@@ -231,6 +231,17 @@ TEST(FlashDeck, BrokenDataGivesAClearErrorNamingTheFile) {
               std::string::npos);
 }
 
+TEST(FlashDeck, NumbersBeyondAnyCountAreRefusedNotConverted) {
+    Json broken = engine::readDataFile(kPieces)["1"];
+    for (double huge : {1e12, -1e12, 4294967297.0}) {
+        broken["sprites"][0]["size"] = huge;
+        std::string message = errorOf([&] { flash::buildDeck(broken, nullptr, "res/x.fla"); });
+        EXPECT_NE(message.find("sprites entry 1: \"size\" is not a whole number"),
+                  std::string::npos)
+            << huge << ": " << message;
+    }
+}
+
 TEST(FlashFrames, KeysFollowTheTimelineFromZeroWithAClosingKey) {
     const Json anim = engine::readDataFile(kFrames);
     // Frames start 0, 1, 5, 6, 8 at 10 fps, ids -1, 1, 2, 3, -1.
