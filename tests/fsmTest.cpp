@@ -244,6 +244,8 @@ TEST_F(FsmTest, WaitsCountFramesAtTheFixedStep) {
              util::wait(action, [&calls, action] { ++calls, --action->framesLeft; });
          },
          3, 3},
+        {"an empty function is skipped",
+         [](int& calls) { util::wait(std::function<void()>(), [&calls] { ++calls; }); }, 1, 1},
         {"a null action counts as finished",
          [](int&) { util::wait(std::shared_ptr<FakeAction>()); }, 1, 0},
         {"waitSeconds of 1 at 60 frames a second",

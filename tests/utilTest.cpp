@@ -125,6 +125,8 @@ TEST(Util, SeededRandomRepeats) {
         int n = util::randomInt(1, 3);
         EXPECT_TRUE(n >= 1 && n <= 3);
     }
+    EXPECT_EQ(util::randomInt(2, 2), 2);
+    EXPECT_THROW(util::randomInt(1, 0), Error); // choosing from an empty list
 }
 
 TEST(Util, PrintTable) {

@@ -182,6 +182,10 @@ double randomFloat(double min, double max) {
 }
 
 int randomInt(int min, int max) {
+    // The distribution's behaviour is undefined for an empty interval.
+    if (min > max)
+        throw Error("randomInt: interval is empty (" + std::to_string(min) + " to " +
+                    std::to_string(max) + ")");
     return std::uniform_int_distribution<int>(min, max)(random());
 }
 

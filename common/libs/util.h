@@ -133,7 +133,7 @@ std::mt19937_64& random();
 void seedRandom(std::uint64_t seed);
 // min + (max - min) * a uniform number in [0, 1).
 double randomFloat(double min, double max);
-// A uniform whole number from min to max, both included.
+// A uniform whole number from min to max, both included. Raises when min > max.
 int randomInt(int min, int max);
 
 // ---- tables and text ---------------------------------------------------------
@@ -179,10 +179,17 @@ inline void yieldOrRaise() {
 }
 
 namespace detail {
+template <typename T> struct IsStdFunction : std::false_type {};
+template <typename R, typename... A>
+struct IsStdFunction<std::function<R(A...)>> : std::true_type {};
+
 template <typename T>
 void sortWaitItem(const T& item, std::vector<std::function<void()>>& functions,
                   std::vector<std::function<bool()>>& busy) {
     if constexpr (std::is_invocable_v<const T&>) {
+        // An empty function is no function: it is skipped.
+        if constexpr (IsStdFunction<T>::value)
+            if (!item) return;
         functions.push_back([&item] { item(); });
     } else {
         busy.push_back([&item] { return item && item->isActive() && !item->isDone(); });
