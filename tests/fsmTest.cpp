@@ -212,24 +212,6 @@ TEST_F(FsmTest, ThreadStartedDuringTheScriptPassFirstRunsNextFrame) {
     EXPECT_EQ(trace, (Trace{"outer", "inner"}));
 }
 
-TEST_F(FsmTest, ReleasingEveryThreadAtTheEndOfARunUnwindsTheSuspendedStacks) {
-    // What a suspended stack holds is destroyed, also inside a state's own coroutine.
-    auto held = std::make_shared<int>(1);
-    std::weak_ptr<int> watch = held;
-    auto fsm = newFsm(*context);
-    fsm->start(makeState(*context, [held = std::move(held)]() mutable {
-        std::shared_ptr<int> local = std::move(held);
-        for (;;)
-            safe::yield();
-    }));
-    frames(2);
-    EXPECT_FALSE(watch.expired());
-    Thread::releaseAll();
-    EXPECT_TRUE(watch.expired());
-    EXPECT_EQ(Thread::liveCount(), 0u);
-    frames(1); // nothing is left to resume
-}
-
 namespace {
 // An action that is done after a number of frames (counted by whoever asks).
 struct FakeAction {
@@ -350,6 +332,69 @@ TEST_F(FsmTest, AnFsmDestroyedByItsOwnScriptEndsCleanly) {
     frames(1);
     EXPECT_TRUE(weak.expired());
     EXPECT_EQ(Thread::liveCount(), 0u);
+}
+
+// The end of a run: every suspended coroutine, an Fsm's state script nested in
+// its thread included, is unwound, so what lives only on their stacks is freed.
+TEST_F(FsmTest, ReleasingEveryThreadUnwindsTheirStacks) {
+    auto freed = std::make_shared<int>(0);
+    struct Guard {
+        std::shared_ptr<int> count;
+        ~Guard() { ++*count; }
+    };
+    newThread(*context)->run([freed] {
+        Guard guard{freed};
+        for (;;)
+            safe::yield();
+    });
+    auto fsm = newFsm(*context);
+    fsm->start(makeState(*context, [freed] {
+        Guard guard{freed};
+        for (;;)
+            safe::yield();
+    }));
+    frames(2);
+    EXPECT_EQ(*freed, 0);
+    Thread::releaseAll();
+    EXPECT_EQ(*freed, 2);
+    EXPECT_EQ(Thread::liveCount(), 0u);
+    EXPECT_FALSE(fsm->getThread()->isRunning());
+}
+
+// Releasing an ended thread's stack runs its destructors; one that starts or
+// stops threads meanwhile must find the list of threads whole.
+TEST_F(FsmTest, DestructorsOnAReleasedStackMayStartAndStopThreads) {
+    Trace trace;
+    struct Guard {
+        std::function<void()> atEnd;
+        ~Guard() { atEnd(); }
+    };
+    std::vector<std::shared_ptr<Thread>> others;
+    for (int i = 0; i < 8; ++i) {
+        others.push_back(newThread(*context));
+        others.back()->run([] {
+            for (;;)
+                safe::yield();
+        });
+    }
+    auto thread = newThread(*context);
+    thread->run([&] {
+        Guard guard{[&] {
+            others[3]->stop();
+            for (int i = 0; i < 64; ++i)
+                newThread(*context)->run([&trace, i] {
+                    if (i == 63) trace.push_back("started while released");
+                });
+        }};
+        for (;;)
+            safe::yield();
+    });
+    frames(1);
+    thread->stop();
+    frames(1); // the pass releases the stopped thread's stack
+    frames(1);
+    EXPECT_EQ(trace, Trace{"started while released"});
+    EXPECT_EQ(Thread::liveCount(), 7u);
 }
 
 TEST_F(FsmTest, ScriptsGetTheArgumentsOfTheRequest) {

@@ -40,9 +40,8 @@ class Thread : public BaseObject {
     static void resumeAll();
     // Threads that the pass will resume (tests and the benchmark).
     static std::size_t liveCount();
-    // The end of a run: stops every live thread and releases its stack, so
-    // the objects on a suspended stack are destroyed while every module is
-    // still there (outside every coroutine and script pass only).
+    // Stops every live thread and releases its stack, destroying the objects
+    // on it (the end of a run, so that nothing is left behind). Not during a pass.
     static void releaseAll();
 
   private:

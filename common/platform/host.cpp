@@ -33,8 +33,9 @@ int runGame(const engine::Options& options) {
     safe::require("main");
 
     engine::Loop::instance().run(options.frames);
+    // Every coroutine still suspended is unwound while the whole game still exists.
     Thread::releaseAll();
-    int failed = host.failedScreenshots();
+    int failed = host.finishScreenshots();
     engine::AudioSystem::instance().shutdown();
     host.shutdown();
     return failed ? 1 : 0;
