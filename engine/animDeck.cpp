@@ -15,6 +15,17 @@ template <typename T> T& entry(std::vector<T>& list, int i, const char* what) {
         throw std::out_of_range(std::string(what) + " " + std::to_string(i) + " out of range");
     return list[std::size_t(i - 1)];
 }
+// Upright copies already made, so decks built again from the same record on
+// the same atlas (an animation loaded range by range) share one.
+struct UprightCopy {
+    std::weak_ptr<Texture> atlas, upright;
+    std::vector<double> turned; // index and corners of every turned rectangle
+    std::vector<AnimDeck::Corners> uvs;
+};
+std::vector<UprightCopy>& uprightCopies() {
+    static std::vector<UprightCopy> copies;
+    return copies;
+}
 } // namespace
 
 void AnimDeck::setTexture(std::shared_ptr<Texture> texture) {
@@ -41,6 +52,21 @@ void AnimDeck::makeUpright() const {
     mUprightUVs.assign(mUVs.size(), {});
     const SDL_Surface* atlas = mTexture ? mTexture->surface() : nullptr;
     if (!atlas || std::find(mTurned.begin(), mTurned.end(), true) == mTurned.end()) return;
+    std::vector<double> key;
+    for (std::size_t i = 0; i < mUVs.size(); ++i) {
+        if (!mTurned[i]) continue;
+        const Corners& c = mUVs[i];
+        key.insert(key.end(),
+                   {double(i), c.topLeft.x, c.topLeft.y, c.bottomRight.x, c.bottomRight.y});
+    }
+    std::vector<UprightCopy>& copies = uprightCopies();
+    std::erase_if(copies, [](const UprightCopy& c) { return c.upright.expired(); });
+    for (const UprightCopy& c : copies) {
+        if (c.atlas.lock() != mTexture || c.turned != key) continue;
+        mUpright = c.upright.lock();
+        mUprightUVs = c.uvs;
+        return;
+    }
     const int W = atlas->w, H = atlas->h;
     // Each turned rectangle's pixels with one more all round (so filtering at
     // its edges blends the same neighbours), placed in rows.
@@ -86,7 +112,12 @@ void AnimDeck::makeUpright() const {
         const Corners& c = mUVs[i];
         mUprightUVs[i] = {at(c.topLeft), at(c.topRight), at(c.bottomRight), at(c.bottomLeft)};
     }
-    mUpright = Texture::fromSurface(upright, mTexture->name() + " (turned pieces upright)");
+    try {
+        mUpright = Texture::fromSurface(upright, mTexture->name() + " (turned pieces upright)");
+    } catch (const std::exception&) {
+        return; // out of memory: turned pieces then draw nothing
+    }
+    copies.push_back({mTexture, mUpright, std::move(key), mUprightUVs});
 }
 
 void AnimDeck::setRect(int i, double x0, double y0, double x1, double y1) {

@@ -3,6 +3,7 @@
 #include "common/libs/flash.h"
 #include "engine/dataFile.h"
 #include "engine/display.h"
+#include "engine/histogram.h"
 #include "engine/layer.h"
 #include "engine/renderTable.h"
 #include "engine/texture.h"
@@ -178,6 +179,25 @@ TEST(FlashDeck, ATurnedPieceDrawsExactlyAsTheSamePieceStoredUpright) {
         differ += upright[i] != turned[i];
     EXPECT_EQ(differ, 0);
     EXPECT_NE(upright[upright.size() / 2], 0u); // the piece was drawn at all
+}
+
+TEST(FlashDeck, DecksOfOneRecordOnOneAtlasShareTheUprightCopyOfTheirTurnedPieces) {
+    auto textures = [] { return engine::objectHistogram()["texture"]; };
+    Json data = engine::readDataFile(kPieces);
+    auto atlas = engine::Texture::load(flash::atlasOf(data, kPieces));
+    const Json& record = *flash::deckRecords(data, kPieces).at(0);
+    const long before = textures();
+    auto first = flash::buildDeck(record, atlas, kPieces);
+    EXPECT_EQ(textures(), before + 1); // the upright copy
+    auto second = flash::buildDeck(record, atlas, kPieces);
+    EXPECT_EQ(textures(), before + 1);
+    auto otherAtlas = engine::Texture::load(flash::atlasOf(data, kPieces));
+    auto third = flash::buildDeck(record, otherAtlas, kPieces);
+    EXPECT_EQ(textures(), before + 3);
+    first.reset();
+    second.reset();
+    third.reset();
+    EXPECT_EQ(textures(), before + 1); // the second atlas
 }
 
 TEST(FlashDeck, AtlasIsLookedUpInTheDataFilesFolderAndAnimationsGiveTheirSpriteDeck) {
