@@ -1,7 +1,7 @@
 #include "engine/host.h"
 
-#include "engine/loop.h"
 #include "engine/logSink.h"
+#include "engine/loop.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -35,7 +35,8 @@ void Host::start(const Options& options) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) Loop::instance().quit();
-            for (std::size_t i = 0; i < mEventHandlers.size(); ++i) mEventHandlers[i](event);
+            for (std::size_t i = 0; i < mEventHandlers.size(); ++i)
+                mEventHandlers[i](event);
         }
     });
     loop.addHook(Phase::Draw, [this](double) { mDisplay.clear(); });
@@ -58,7 +59,21 @@ void Host::openDisplay(const std::string& title, int width, int height) {
     mDisplay.open(title, width, height, mOptions.headless);
 }
 
-void Host::addEventHandler(EventHandler handler) { mEventHandlers.push_back(std::move(handler)); }
+int Host::finishScreenshots() {
+    int missing = mFailedScreenshots;
+    const std::int64_t framesRun = Loop::instance().frame();
+    for (const ScreenshotRequest& shot : mOptions.screenshots) {
+        if (shot.frame < framesRun) continue;
+        printLine("ERROR: screenshot " + shot.file + " not taken: the run ended before frame " +
+                  std::to_string(shot.frame));
+        ++missing;
+    }
+    return missing;
+}
+
+void Host::addEventHandler(EventHandler handler) {
+    mEventHandlers.push_back(std::move(handler));
+}
 
 void Host::shutdown() {
     if (!mStarted) return;

@@ -12,7 +12,7 @@ union SDL_Event;
 namespace engine {
 
 class Host {
-public:
+  public:
     static Host& instance();
 
     // Starts SDL (dummy drivers when headless) and the loop's hooks.
@@ -28,10 +28,13 @@ public:
 
     // Screenshots that could not be written, for the exit status.
     int failedScreenshots() const { return mFailedScreenshots; }
+    // At the end of a run: logs every requested screenshot whose frame was
+    // never reached and returns how many screenshots are missing in all.
+    int finishScreenshots();
 
     void shutdown();
 
-private:
+  private:
     Options mOptions;
     Display mDisplay;
     std::vector<EventHandler> mEventHandlers;

@@ -5,6 +5,7 @@
 #include "common/objects/fsm.h"
 #include "common/platform/environment.h"
 #include "engine/action.h"
+#include "engine/viewport.h"
 #include "objects/globals.h"
 #include "tests/objectsFixture.h"
 #include "tests/testSupport.h"
@@ -69,8 +70,11 @@ TEST_F(ContextTest, VerboseLinesNameEveryObjectAndItsTrace) {
     testing_support::LogCapture log;
     ResLogs on(true);
     auto thread = newThread(*context);
+    auto raw = context->newRaw<engine::Viewport>("viewport"); // as start-up makes its viewport
+    EXPECT_EQ(context->objectCount(), 1u);                    // not recorded
     thread->destroy();
     context->destroyObjects();
+    EXPECT_TRUE(hasLine(log, "res:\tcontext \"test\" new class viewport"));
     EXPECT_TRUE(hasLine(log, "res:\tcontext \"test\" new obj thread"));
     EXPECT_TRUE(hasLine(log, "res:\tcontext \"test\" adding object thread"));
     EXPECT_TRUE(hasLine(log, "res:\tdestroy base object decoration"));

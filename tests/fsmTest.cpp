@@ -334,6 +334,69 @@ TEST_F(FsmTest, AnFsmDestroyedByItsOwnScriptEndsCleanly) {
     EXPECT_EQ(Thread::liveCount(), 0u);
 }
 
+// The end of a run: every suspended coroutine, an Fsm's state script nested in
+// its thread included, is unwound, so what lives only on their stacks is freed.
+TEST_F(FsmTest, ReleasingEveryThreadUnwindsTheirStacks) {
+    auto freed = std::make_shared<int>(0);
+    struct Guard {
+        std::shared_ptr<int> count;
+        ~Guard() { ++*count; }
+    };
+    newThread(*context)->run([freed] {
+        Guard guard{freed};
+        for (;;)
+            safe::yield();
+    });
+    auto fsm = newFsm(*context);
+    fsm->start(makeState(*context, [freed] {
+        Guard guard{freed};
+        for (;;)
+            safe::yield();
+    }));
+    frames(2);
+    EXPECT_EQ(*freed, 0);
+    Thread::releaseAll();
+    EXPECT_EQ(*freed, 2);
+    EXPECT_EQ(Thread::liveCount(), 0u);
+    EXPECT_FALSE(fsm->getThread()->isRunning());
+}
+
+// Releasing an ended thread's stack runs its destructors; one that starts or
+// stops threads meanwhile must find the list of threads whole.
+TEST_F(FsmTest, DestructorsOnAReleasedStackMayStartAndStopThreads) {
+    Trace trace;
+    struct Guard {
+        std::function<void()> atEnd;
+        ~Guard() { atEnd(); }
+    };
+    std::vector<std::shared_ptr<Thread>> others;
+    for (int i = 0; i < 8; ++i) {
+        others.push_back(newThread(*context));
+        others.back()->run([] {
+            for (;;)
+                safe::yield();
+        });
+    }
+    auto thread = newThread(*context);
+    thread->run([&] {
+        Guard guard{[&] {
+            others[3]->stop();
+            for (int i = 0; i < 64; ++i)
+                newThread(*context)->run([&trace, i] {
+                    if (i == 63) trace.push_back("started while released");
+                });
+        }};
+        for (;;)
+            safe::yield();
+    });
+    frames(1);
+    thread->stop();
+    frames(1); // the pass releases the stopped thread's stack
+    frames(1);
+    EXPECT_EQ(trace, Trace{"started while released"});
+    EXPECT_EQ(Thread::liveCount(), 7u);
+}
+
 TEST_F(FsmTest, ScriptsGetTheArgumentsOfTheRequest) {
     auto fsm = newFsm(*context);
     auto state = newState(*context);

@@ -232,6 +232,29 @@ TEST_F(ObjectModelTest, StackAndQueueOrder) {
     EXPECT_EQ(stack->pop(), nullptr);
     EXPECT_EQ(stack->getClassName(), "stack");
     EXPECT_EQ(queue->getClassName(), "queue");
+    EXPECT_EQ(queue->pop(), items[0]);
+    EXPECT_EQ(queue->getLength(), 2u);
+}
+
+// An item released by `clear` finds the list already empty.
+TEST_F(ObjectModelTest, StackAndQueueClearReleaseItemsAfterTheListIsEmpty) {
+    struct Watcher : BaseObject {
+        std::function<void()> atEnd;
+        ~Watcher() override { atEnd(); }
+    };
+    auto stack = newStack(*context);
+    auto queue = newQueue(*context);
+    std::vector<std::size_t> lengthsSeen;
+    for (int i = 0; i < 3; ++i) {
+        auto watcher = std::make_shared<Watcher>();
+        watcher->atEnd = [&] { lengthsSeen.push_back(stack->getLength() + queue->getLength()); };
+        stack->push(watcher);
+        queue->push(watcher);
+    }
+    stack->clear();
+    EXPECT_TRUE(lengthsSeen.empty()); // still held by the queue
+    queue->clear();
+    EXPECT_EQ(lengthsSeen, (std::vector<std::size_t>{0, 0, 0}));
 }
 
 NIMBO_SCRIPT("tests/sandboxScript") {

@@ -113,6 +113,32 @@ TEST(Safe, RequireOfAnUnknownModuleNamesIt) {
     safe::setRequireMetricFunc(nullptr);
 }
 
+TEST(Safe, RequireOfAModuleCycleRaisesInsteadOfRecursing) {
+    int aRuns = 0, bRuns = 0;
+    registerModule("tests.cycle.a", [&] {
+        ++aRuns;
+        safe::require("tests.cycle.b");
+    });
+    registerModule("tests.cycle.b", [&] {
+        ++bRuns;
+        safe::require("tests.cycle.a");
+    });
+    try {
+        safe::require("tests.cycle.a");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "loop or previous error loading module 'tests.cycle.a'");
+    }
+    EXPECT_EQ(aRuns, 11);
+    EXPECT_EQ(bRuns, 11 * 11); // every attempt of a tries b 11 times
+    EXPECT_FALSE(moduleLoaded("tests.cycle.a"));
+    // Once the cycle is broken the module loads.
+    registerModule("tests.cycle.b", [] {});
+    safe::require("tests.cycle.a");
+    EXPECT_TRUE(moduleLoaded("tests.cycle.a"));
+    registerModule("tests.cycle.a", [] {}); // drops the references to this test's counters
+}
+
 TEST(Safe, CallAndUnpackSkipWhatIsMissing) {
     std::function<int(int)> none;
     std::function<int(int)> twice = [](int x) { return 2 * x; };

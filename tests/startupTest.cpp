@@ -53,23 +53,32 @@ TEST(Startup, ReleaseBuildReadsDefaultConfigAndClearsTheHistogram) {
         auto at = text.find("\"ENABLE_HISTOGRAM\": false");
         ASSERT_NE(at, std::string::npos);
         text.replace(at, 25, "\"ENABLE_HISTOGRAM\": true");
+        // Only the release file's name tells which of the two a run read.
+        if (std::string(name) == "default.config") {
+            auto app = text.find("\"Nimbo Quiz 2\"");
+            ASSERT_NE(app, std::string::npos);
+            text.replace(app, 14, "\"Release Quiz\"");
+        }
         std::ofstream(dir / name, std::ios::trunc) << text;
     }
     auto release = runGame({"--headless", "--frames", "2", "--release"}, dir);
     ASSERT_EQ(release.status, 0) << release.output;
     auto lines = release.lines();
-    EXPECT_GE(indexOf(lines, "load:\tNimbo Quiz 2 - RELEASE MODE"), 0) << release.output;
-    EXPECT_GE(indexOf(lines, "histo:\tWARNING: config.ENABLE_HISTOGRAM was true in your RELEASE "
-                             "build. You should correct this. Disabling histogram automatically "
-                             "to protect performance."),
-              0)
-        << release.output;
+    int label = indexOf(lines, "load:\tRelease Quiz - RELEASE MODE");
+    EXPECT_GE(label, 0) << release.output;
+    int warning =
+        indexOf(lines, "histo:\tWARNING: config.ENABLE_HISTOGRAM was true in your RELEASE "
+                       "build. You should correct this. Disabling histogram "
+                       "automatically to protect performance.");
+    EXPECT_GE(warning, 0) << release.output;
+    EXPECT_LT(warning, label); // the histogram comes first, then the label
     EXPECT_EQ(indexOf(lines, "histo:\thistogram enabled"), -1);
 
     auto dev = runGame({"--headless", "--frames", "2"}, dir);
     ASSERT_EQ(dev.status, 0) << dev.output;
-    EXPECT_GE(indexOf(dev.lines(), "histo:\thistogram enabled"), 0) << dev.output;
-    EXPECT_GE(indexOf(dev.lines(), "load:\tNimbo Quiz 2 - DEV MODE"), 0);
+    int enabled = indexOf(dev.lines(), "histo:\thistogram enabled");
+    EXPECT_GE(enabled, 0) << dev.output;
+    EXPECT_GT(indexOf(dev.lines(), "load:\tNimbo Quiz 2 - DEV MODE"), enabled);
 }
 
 TEST(Startup, MissingOrBrokenConfigurationStopsWithAnErrorNamingTheFile) {
@@ -93,6 +102,30 @@ TEST(Startup, MissingOrBrokenConfigurationStopsWithAnErrorNamingTheFile) {
         EXPECT_NE(run.status, 0);
         EXPECT_NE(run.status, 124) << "timed out";
         EXPECT_NE(run.output.find(c.expect), std::string::npos) << run.output;
+    }
+}
+
+// A screenshot that was asked for and not written fails the run, naming it.
+TEST(Startup, AScreenshotNotWrittenFailsTheRun) {
+    struct Case {
+        const char* name;
+        const char* request;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"unwritable", "2:no/such/folder/shot.png", "ERROR: "},
+        {"after the last frame", "9:late.png",
+         "ERROR: screenshot late.png not taken: the run ended before frame 9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dir = testing_support::makeWorkDir("shots");
+        auto run = runGame({"--headless", "--frames", "5", "--screenshot-at", "1:first.png",
+                            "--screenshot-at", c.request},
+                           dir);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(c.expect), std::string::npos) << run.output;
+        EXPECT_TRUE(std::filesystem::exists(dir / "first.png"));
     }
 }
 

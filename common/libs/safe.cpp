@@ -19,6 +19,11 @@ std::set<std::string>& loadedModules() {
     return loaded;
 }
 
+std::set<std::string>& loadingModules() {
+    static std::set<std::string> loading;
+    return loading;
+}
+
 std::set<std::string>& pendingModules() {
     static std::set<std::string> pending;
     return pending;
@@ -31,9 +36,19 @@ void platformRequire(const std::string& name) {
         std::string path = name;
         for (char& c : path)
             if (c == '.') c = '/';
-        throw Error("module '" + name + "' not found: no file '" + path + "' in the working folder or its parent");
+        throw Error("module '" + name + "' not found: no file '" + path +
+                    "' in the working folder or its parent");
     }
-    it->second();
+    // A module that requires itself, directly or through others, would recurse forever.
+    if (!loadingModules().insert(name).second)
+        throw Error("loop or previous error loading module '" + name + "'");
+    try {
+        it->second();
+    } catch (...) {
+        loadingModules().erase(name);
+        throw;
+    }
+    loadingModules().erase(name);
     loadedModules().insert(name);
 }
 
@@ -79,9 +94,13 @@ bool registerPendingModule(const std::string& name) {
     return true;
 }
 
-bool moduleLoaded(const std::string& name) { return loadedModules().count(name) > 0; }
+bool moduleLoaded(const std::string& name) {
+    return loadedModules().count(name) > 0;
+}
 
-void resetLoadedModules() { loadedModules().clear(); }
+void resetLoadedModules() {
+    loadedModules().clear();
+}
 
 namespace safe {
 
@@ -132,9 +151,15 @@ void require(const std::string& module) {
         throw Error(firstError);
 }
 
-void setDoFileMetricFunc(std::function<void()> hook) { hooks().dofile = std::move(hook); }
-void setLoadFileMetricFunc(std::function<void()> hook) { hooks().loadfile = std::move(hook); }
-void setRequireMetricFunc(std::function<void()> hook) { hooks().require = std::move(hook); }
+void setDoFileMetricFunc(std::function<void()> hook) {
+    hooks().dofile = std::move(hook);
+}
+void setLoadFileMetricFunc(std::function<void()> hook) {
+    hooks().loadfile = std::move(hook);
+}
+void setRequireMetricFunc(std::function<void()> hook) {
+    hooks().require = std::move(hook);
+}
 
 } // namespace safe
 } // namespace nimbo

@@ -20,7 +20,8 @@ class Queue : public BaseObject {
     Item getFront() const { return mItems.empty() ? nullptr : mItems.front(); }
     Item getRear() const { return mItems.empty() ? nullptr : mItems.back(); }
     std::size_t getLength() const { return mItems.size(); }
-    void clear() { mItems.clear(); }
+    // Items are released after the list is empty (their ends may look at it).
+    void clear() { std::deque<Item>().swap(mItems); }
     std::deque<Item>& getData() { return mItems; }
 
   private:

@@ -25,7 +25,8 @@ class Stack : public BaseObject {
     }
     // Removes the first occurrence from the top down, if any.
     void remove(const Item& item);
-    void clear() { mItems.clear(); }
+    // Items are released after the list is empty (their ends may look at it).
+    void clear() { std::deque<Item>().swap(mItems); }
     std::deque<Item>& getData() { return mItems; }
     std::size_t getLength() const { return mItems.size(); }
 

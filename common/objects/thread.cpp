@@ -101,15 +101,39 @@ void Thread::resumeAll() {
     }
     if (sEnded) {
         sEnded = false;
-        std::erase_if(live, [](const LiveEntry& entry) {
-            return entry.coroutine->finished() || entry.coroutine->stopped();
-        });
+        // Ended entries are released only once the list is whole again: unwinding
+        // a stack runs destructors, which may start or stop threads.
+        std::vector<LiveEntry> kept, ended;
+        kept.reserve(live.size());
+        for (LiveEntry& entry : live) {
+            bool over = entry.coroutine->finished() || entry.coroutine->stopped();
+            (over ? ended : kept).push_back(std::move(entry));
+        }
+        live.swap(kept);
+        ended.clear();
     }
     sPassRunning = false;
 }
 
 std::size_t Thread::liveCount() {
     return liveThreads().size();
+}
+
+void Thread::releaseAll() {
+    if (sPassRunning) return;
+    // Code unwound meanwhile may start threads again: repeat until none is left.
+    while (!liveThreads().empty()) {
+        std::vector<LiveEntry> live = std::move(liveThreads());
+        liveThreads().clear();
+        for (LiveEntry& entry : live) {
+            entry.coroutine->stop();
+            entry.thread->stop();
+        }
+        // Latest first: a thread's stack may hold what an earlier one started.
+        while (!live.empty())
+            live.pop_back();
+    }
+    sEnded = false;
 }
 
 void installThreadScheduler() {

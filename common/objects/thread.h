@@ -40,6 +40,9 @@ class Thread : public BaseObject {
     static void resumeAll();
     // Threads that the pass will resume (tests and the benchmark).
     static std::size_t liveCount();
+    // Stops every live thread and releases its stack, destroying the objects
+    // on it (the end of a run, so that nothing is left behind). Not during a pass.
+    static void releaseAll();
 
   private:
     std::shared_ptr<engine::Coroutine> mCoroutine;

@@ -2,6 +2,7 @@
 
 #include "common/libs/log.h"
 #include "common/libs/safe.h"
+#include "common/objects/thread.h"
 #include "engine/audio.h"
 #include "engine/device.h"
 #include "engine/host.h"
@@ -32,7 +33,9 @@ int runGame(const engine::Options& options) {
     safe::require("main");
 
     engine::Loop::instance().run(options.frames);
-    int failed = host.failedScreenshots();
+    // Every coroutine still suspended is unwound while the whole game still exists.
+    Thread::releaseAll();
+    int failed = host.finishScreenshots();
     engine::AudioSystem::instance().shutdown();
     host.shutdown();
     return failed ? 1 : 0;

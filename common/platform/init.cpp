@@ -70,7 +70,7 @@ NIMBO_MODULE("common.platform.init") {
     seedFromOptions();
     touchMgr.init();
     navMgr.init(*contextMgr.getSystemContext());
-    viewport = std::make_shared<engine::Viewport>();
+    viewport = contextMgr.getSystemContext()->newRaw<engine::Viewport>("viewport");
     viewport->setSize(SCREEN_X_OFFSET, SCREEN_Y_OFFSET, SCREEN_WIDTH, SCREEN_HEIGHT);
     viewport->setScale(SCREEN_UNITS_X, SCREEN_UNITS_Y);
     // A desktop build opens its window here; a simulated device shows its screen the same way.
