@@ -82,7 +82,7 @@ TEST_F(ContextTest, VerboseLinesNameEveryObjectAndItsTrace) {
     EXPECT_TRUE(hasLine(log, "res:\tmanifest:"));
     EXPECT_TRUE(log.contains("created here:"));
     // A destroyed object is named as such in the emptying banner.
-    EXPECT_TRUE(log.contains("context \"test\" destroying object  (destroyed: 0x"));
+    EXPECT_TRUE(log.contains("context \"test\" destroying object undefined (destroyed: 0x"));
 }
 
 TEST_F(ContextTest, AReleaseBuildKeepsVerboseLinesButSkipsEveryTrace) {

@@ -46,6 +46,13 @@ std::string recordTrace() {
     return stackTrace();
 }
 
+// An object's class label in log lines: "undefined" when it gives none (as a
+// destroyed object does).
+std::string classLabel(const BaseObject& object) {
+    std::string label = object.getClassName();
+    return label.empty() ? std::string("undefined") : label;
+}
+
 } // namespace
 
 Context::Context(int id, std::vector<std::shared_ptr<const FactoryEntry>> factories) : mId(id) {
@@ -90,7 +97,7 @@ void Context::record(Record entry, const void* key) {
 
 void Context::addObject(const std::shared_ptr<BaseObject>& object) {
     if (!object) return;
-    log::resv(line("adding object " + object->getClassName()));
+    log::resv(line("adding object " + classLabel(*object)));
     if (!object->mContext) object->mContext = this;
     Record entry;
     entry.handle = object;
@@ -130,12 +137,12 @@ void Context::destroyObjects() {
     log::resv("manifest:");
     for (const Record& entry : records) {
         log::resv(kHalfBar);
-        log::resv(entry.object ? entry.object->getClassName() : entry.label);
+        log::resv(entry.object ? classLabel(*entry.object) : entry.label);
         if (!entry.trace.empty()) log::resv(entry.trace);
     }
     log::resv(kHeavyBar);
     for (const Record& entry : records) {
-        std::string label = entry.object ? entry.object->getClassName() : entry.label;
+        std::string label = entry.object ? classLabel(*entry.object) : entry.label;
         std::string text = entry.object ? entry.object->toString() : label;
         log::resv(kBar);
         log::resv(line("destroying object " + label + " (" + text + ")"));
