@@ -1,8 +1,8 @@
 // One frame of 200 animated props, each playing a different frame range of
 // one exported animation (players stepped, then every prop drawn), beside the
 // floor: BM_FloorQuadsFrame/200, the same quads drawn straight through SDL_RenderGeometry.
-// Measured here: about 1.15 times the floor with upright pieces; about 5
-// times with half the pieces turned in the atlas.
+// Turned pieces are drawn from an upright copy made when the deck is built,
+// so both cases cost the same (about 0.55 to 0.85 ms a frame here).
 #include "common/libs/flash.h"
 #include "engine/action.h"
 #include "engine/animPlayer.h"
@@ -99,6 +99,5 @@ static void BM_AnimatedPropsFrame(benchmark::State& state) {
     engine::ActionManager::instance().clear();
     state.SetItemsProcessed(state.iterations() * n);
 }
-// Second argument 1: half the pieces turned in the atlas (drawn as triangle
-// fans, which SDL's software renderer rasterizes instead of copying).
+// Second argument 1: half the pieces turned in the atlas.
 BENCHMARK(BM_AnimatedPropsFrame)->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMicrosecond);

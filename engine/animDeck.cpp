@@ -2,7 +2,9 @@
 
 #include "engine/texture.h"
 
+#include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace engine {
@@ -13,11 +15,109 @@ template <typename T> T& entry(std::vector<T>& list, int i, const char* what) {
         throw std::out_of_range(std::string(what) + " " + std::to_string(i) + " out of range");
     return list[std::size_t(i - 1)];
 }
+// Upright copies already made, so decks built again from the same record on
+// the same atlas (an animation loaded range by range) share one.
+struct UprightCopy {
+    std::weak_ptr<Texture> atlas, upright;
+    std::vector<double> turned; // index and corners of every turned rectangle
+    std::vector<AnimDeck::Corners> uvs;
+};
+std::vector<UprightCopy>& uprightCopies() {
+    static std::vector<UprightCopy> copies;
+    return copies;
+}
 } // namespace
+
+void AnimDeck::setTexture(std::shared_ptr<Texture> texture) {
+    mTexture = std::move(texture);
+    makeUpright();
+}
+
+void AnimDeck::reserveUVRects(int count) {
+    mUVs.assign(std::size_t(count), {});
+    mTurned.assign(std::size_t(count), false);
+    mUprightStale = true;
+}
 
 void AnimDeck::setUVRect(int i, double x0, double y0, double x1, double y1, bool turned) {
     entry(mUVs, i, "atlas rectangle") = turned ? Corners{{x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}
                                                : Corners{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    mTurned[std::size_t(i - 1)] = turned;
+    mUprightStale = true;
+}
+
+void AnimDeck::makeUpright() const {
+    mUprightStale = false;
+    mUpright.reset();
+    mUprightUVs.assign(mUVs.size(), {});
+    const SDL_Surface* atlas = mTexture ? mTexture->surface() : nullptr;
+    if (!atlas || std::find(mTurned.begin(), mTurned.end(), true) == mTurned.end()) return;
+    std::vector<double> key;
+    for (std::size_t i = 0; i < mUVs.size(); ++i) {
+        if (!mTurned[i]) continue;
+        const Corners& c = mUVs[i];
+        key.insert(key.end(),
+                   {double(i), c.topLeft.x, c.topLeft.y, c.bottomRight.x, c.bottomRight.y});
+    }
+    std::vector<UprightCopy>& copies = uprightCopies();
+    std::erase_if(copies, [](const UprightCopy& c) { return c.upright.expired(); });
+    for (const UprightCopy& c : copies) {
+        if (c.atlas.lock() != mTexture || c.turned != key) continue;
+        mUpright = c.upright.lock();
+        mUprightUVs = c.uvs;
+        return;
+    }
+    const int W = atlas->w, H = atlas->h;
+    // Each turned rectangle's pixels with one more all round (so filtering at
+    // its edges blends the same neighbours), placed in rows.
+    struct Piece {
+        int x0, y0, x1, y1; // atlas pixels, x1 and y1 excluded
+        int left, top;      // in the upright texture
+    };
+    std::vector<Piece> pieces(mUVs.size());
+    int rowLimit = std::max(W, H), x = 0, y = 0, rowHeight = 0, width = 0;
+    for (std::size_t i = 0; i < mUVs.size(); ++i) {
+        if (!mTurned[i]) continue;
+        const Corners& c = mUVs[i];
+        Piece& p = pieces[i];
+        p.x0 = int(std::floor(std::min(c.topLeft.x, c.bottomLeft.x) * W)) - 1;
+        p.x1 = int(std::ceil(std::max(c.topLeft.x, c.bottomLeft.x) * W)) + 1;
+        p.y0 = int(std::floor(std::min(c.topLeft.y, c.topRight.y) * H)) - 1;
+        p.y1 = int(std::ceil(std::max(c.topLeft.y, c.topRight.y) * H)) + 1;
+        const int w = p.y1 - p.y0, h = p.x1 - p.x0; // upright
+        if (x > 0 && x + w > rowLimit) x = 0, y += rowHeight, rowHeight = 0;
+        p.left = x, p.top = y;
+        x += w, rowHeight = std::max(rowHeight, h), width = std::max(width, x);
+    }
+    const int height = y + rowHeight;
+    SDL_Surface* upright =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!upright) return; // turned pieces then draw nothing
+    auto source = [&](int px, int py) {
+        px = std::clamp(px, 0, W - 1), py = std::clamp(py, 0, H - 1);
+        return static_cast<const Uint32*>(atlas->pixels)[py * (atlas->pitch / 4) + px];
+    };
+    Uint32* out = static_cast<Uint32*>(upright->pixels);
+    const int outPitch = upright->pitch / 4;
+    for (std::size_t i = 0; i < mUVs.size(); ++i) {
+        if (!mTurned[i]) continue;
+        const Piece& p = pieces[i];
+        // The image's row r runs down atlas column x1 - 1 - r.
+        for (int r = 0; r < p.x1 - p.x0; ++r)
+            for (int c = 0; c < p.y1 - p.y0; ++c)
+                out[(p.top + r) * outPitch + p.left + c] = source(p.x1 - 1 - r, p.y0 + c);
+        auto at = [&](Vec2 uv) {
+            return Vec2{(p.left + uv.y * H - p.y0) / width, (p.top + p.x1 - uv.x * W) / height};
+        };
+        const Corners& c = mUVs[i];
+        mUprightUVs[i] = {at(c.topLeft), at(c.topRight), at(c.bottomRight), at(c.bottomLeft)};
+    }
+    try {
+        mUpright = Texture::fromSurface(upright, mTexture->name() + " (turned pieces upright)");
+    } catch (const std::exception&) {
+        return; // out of memory: turned pieces then draw nothing
+    }
+    copies.push_back({mTexture, mUpright, std::move(key), mUprightUVs});
 }
 
 void AnimDeck::setRect(int i, double x0, double y0, double x1, double y1) {
@@ -44,16 +144,21 @@ template <typename F> void AnimDeck::eachPrim(int index, F f) const {
         const Prim& prim = mPrims[std::size_t(p - 1)];
         if (prim.uv < 1 || prim.uv > uvRectCount() || prim.quad < 1 || prim.quad > quadCount())
             continue;
-        f(mUVs[std::size_t(prim.uv - 1)], mQuads[std::size_t(prim.quad - 1)]);
+        f(prim.uv, mQuads[std::size_t(prim.quad - 1)]);
     }
 }
 
 void AnimDeck::draw(DrawTarget& target, int index) const {
     if (!mTexture) return;
+    if (mUprightStale) makeUpright();
     SDL_Texture* sdl = mTexture->on(target.batch.renderer());
     if (!sdl) return;
+    SDL_Texture* upright = mUpright ? mUpright->on(target.batch.renderer()) : nullptr;
     const SDL_Color color = Batch::straight(target.color);
-    eachPrim(index, [&](const Corners& uv, const Corners& q) {
+    eachPrim(index, [&](int uvIndex, const Corners& q) {
+        const bool turned = mTurned[std::size_t(uvIndex - 1)];
+        if (turned && !upright) return;
+        const Corners& uv = (turned ? mUprightUVs : mUVs)[std::size_t(uvIndex - 1)];
         auto px = [&](Vec2 p) {
             Vec2 w = target.toWindow.apply(p);
             return SDL_FPoint{float(w.x), float(w.y)};
@@ -63,30 +168,13 @@ void AnimDeck::draw(DrawTarget& target, int index) const {
                                        px(q.bottomLeft)};
         const SDL_FPoint coords[4] = {tc(uv.topLeft), tc(uv.topRight), tc(uv.bottomRight),
                                       tc(uv.bottomLeft)};
-        if (uv.topLeft.y == uv.topRight.y) {
-            target.batch.addQuad(sdl, corners, coords, color);
-            return;
-        }
-        // SDL's software renderer draws a rectangle whose texture coordinates
-        // are turned as if they were not; a fan around the centre keeps the
-        // two triangles from being taken for such a rectangle.
-        SDL_FPoint mid{0, 0}, midUV{0, 0};
-        for (int k = 0; k < 4; ++k) {
-            mid = {mid.x + corners[k].x / 4, mid.y + corners[k].y / 4};
-            midUV = {midUV.x + coords[k].x / 4, midUV.y + coords[k].y / 4};
-        }
-        for (int k = 0; k < 4; ++k) {
-            int n = (k + 1) % 4;
-            const SDL_FPoint fan[4] = {corners[k], corners[n], mid, mid};
-            const SDL_FPoint fanUV[4] = {coords[k], coords[n], midUV, midUV};
-            target.batch.addQuad(sdl, fan, fanUV, color);
-        }
+        target.batch.addQuad(turned ? upright : sdl, corners, coords, color);
     });
 }
 
 std::optional<Rect> AnimDeck::bounds(int index) const {
     std::optional<Rect> all;
-    eachPrim(index, [&](const Corners&, const Corners& q) {
+    eachPrim(index, [&](int, const Corners& q) {
         for (Vec2 p : {q.topLeft, q.topRight, q.bottomRight, q.bottomLeft}) {
             if (!all) all = Rect{p.x, p.y, p.x, p.y};
             all = Rect{std::min(all->xMin, p.x), std::min(all->yMin, p.y), std::max(all->xMax, p.x),

@@ -27,12 +27,12 @@ class AnimDeck : public Deck {
         int base = 0, size = 0; // prims base .. base + size - 1
     };
 
-    void setTexture(std::shared_ptr<Texture> texture) { mTexture = std::move(texture); }
+    void setTexture(std::shared_ptr<Texture> texture);
     const std::shared_ptr<Texture>& texture() const { return mTexture; }
 
     // Atlas rectangle i (from 1) holding its image upright, or turned a
     // quarter turn clockwise (the image's top-left then at (x1, y0)).
-    void reserveUVRects(int count) { mUVs.assign(std::size_t(count), {}); }
+    void reserveUVRects(int count);
     void setUVRect(int i, double x0, double y0, double x1, double y1, bool turned = false);
     // Quad i placing the image's top-left at (x0, y0), top-right (x1, y0),
     // bottom-right (x1, y1), bottom-left (x0, y1); reversed values mirror it.
@@ -59,9 +59,18 @@ class AnimDeck : public Deck {
   private:
     // The prims of a sprite that refer to existing entries.
     template <typename F> void eachPrim(int index, F f) const;
+    // Copies every turned atlas rectangle upright into a texture of its own
+    // (SDL's software renderer draws a rectangle whose texture coordinates are
+    // turned as if they were not, and anything else far more slowly).
+    void makeUpright() const;
 
     std::shared_ptr<Texture> mTexture;
     std::vector<Corners> mUVs;
+    std::vector<bool> mTurned;
+    // The turned rectangles' upright copies, made on first draw after a change.
+    mutable std::shared_ptr<Texture> mUpright;
+    mutable std::vector<Corners> mUprightUVs;
+    mutable bool mUprightStale = true;
     std::vector<Corners> mQuads;
     std::vector<Prim> mPrims;
     std::vector<Sprite> mSprites;

@@ -36,6 +36,9 @@ Json parseData(const std::string& text, const std::string& name) {
         throw std::runtime_error(name + ": parse error at line " + std::to_string(line) +
                                  ", column " + std::to_string(column) + ": " +
                                  (colon == std::string::npos ? what : what.substr(colon + 2)));
+    } catch (const Json::exception& e) {
+        // Other faults of the text (a number too large for a double) name the file too.
+        throw std::runtime_error(name + ": " + e.what());
     }
 }
 

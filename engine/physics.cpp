@@ -2,6 +2,7 @@
 
 #include "engine/loop.h"
 
+#include <algorithm>
 #include <box2d/box2d.h>
 #include <cmath>
 #include <numbers>
@@ -212,6 +213,26 @@ Vec2 PhysicsBody::velocity() const {
 
 bool PhysicsBody::awake() const {
     return mBody && mBody->IsAwake();
+}
+
+void PhysicsBody::destroy() {
+    if (!mBody) return;
+    mWorld->mWorld->DestroyBody(mBody); // its fixtures go with it
+    for (auto& fixture : mFixtures) {
+        fixture->mFixture = nullptr;
+        fixture->mBody = nullptr;
+    }
+    mBody = nullptr;
+    // The world's list may hold the last owner: keep this body alive until we return.
+    auto& bodies = mWorld->mBodies;
+    auto it = std::find_if(bodies.begin(), bodies.end(),
+                           [this](const auto& body) { return body.get() == this; });
+    std::shared_ptr<PhysicsBody> keep;
+    if (it != bodies.end()) {
+        keep = std::move(*it);
+        bodies.erase(it);
+    }
+    mWorld = nullptr;
 }
 
 } // namespace engine

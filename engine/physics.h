@@ -65,6 +65,9 @@ class PhysicsBody {
     // Velocity in world units per second.
     Vec2 velocity() const;
     bool awake() const;
+    // Takes the body and its fixtures out of the world for good; the body and
+    // its fixtures become inert. A second call does nothing.
+    void destroy();
 
   private:
     friend class PhysicsWorld;

@@ -37,7 +37,10 @@ std::optional<Rect> Prop::worldBounds() const {
 bool Prop::inside(Vec2 world, double pad) const {
     std::optional<Rect> b = bounds();
     if (!b) return false;
-    Vec2 p = worldToModel(world);
+    // A prop scaled to nothing (a zero scale on either axis) covers no point.
+    Affine m = worldMatrix();
+    if (m.a * m.d - m.b * m.c == 0) return false;
+    Vec2 p = m.inverse().apply(world);
     Rect grown{b->xMin - pad, b->yMin - pad, b->xMax + pad, b->yMax + pad};
     return grown.contains(p);
 }

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace engine {
 
@@ -42,12 +43,6 @@ Uint8 byte(double v) {
     return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255));
 }
 } // namespace
-
-TextBox::~TextBox() {
-    releaseTextures();
-    if (mPlain) SDL_FreeSurface(mPlain);
-    if (mSpans) SDL_FreeSurface(mSpans);
-}
 
 void TextBox::setFont(std::shared_ptr<Font> font) {
     mFont = std::move(font);
@@ -130,10 +125,8 @@ void TextBox::layout() {
     mDirty = false;
     mLines.clear();
     mLineTexts.clear();
-    releaseTextures();
-    if (mPlain) SDL_FreeSurface(mPlain);
-    if (mSpans) SDL_FreeSurface(mSpans);
-    mPlain = mSpans = nullptr;
+    mPlain.reset();
+    mSpans.reset();
     if (!mFont || !mFont->handle()) return;
 
     const std::string& text = mMarked.text;
@@ -166,9 +159,13 @@ void TextBox::render() {
     const int w = mWidth > 0 ? int(std::ceil(mWidth)) : widest;
     const int h = mLines.empty() ? 0 : int(mLines.size() - 1) * skip + mFont->height();
     if (w <= 0 || h <= 0) return;
-    mPlain = newSurface(w, h);
-    mSpans = newSurface(w, h);
-    if (!mPlain || !mSpans) return;
+    SDL_Surface* plain = newSurface(w, h);
+    SDL_Surface* spans = newSurface(w, h);
+    if (!plain || !spans) {
+        SDL_FreeSurface(plain);
+        SDL_FreeSurface(spans);
+        return;
+    }
     mLeft = -w / 2.0;
     mTop = mHeight > 0 ? mHeight / 2 : h / 2.0;
 
@@ -190,37 +187,33 @@ void TextBox::render() {
             }
             if (SDL_Surface* glyphs =
                     TTF_RenderUTF8_Blended(mFont->handle(), part.c_str(), color)) {
-                mergeOnto(colorIndex ? mSpans : mPlain, glyphs, x0 + measure(line.begin, run),
+                mergeOnto(colorIndex ? spans : plain, glyphs, x0 + measure(line.begin, run),
                           int(i) * skip);
                 SDL_FreeSurface(glyphs);
             }
             run = runEnd;
         }
     }
-}
-
-void TextBox::releaseTextures() {
-    if (mPlainTexture) SDL_DestroyTexture(mPlainTexture);
-    if (mSpansTexture) SDL_DestroyTexture(mSpansTexture);
-    mPlainTexture = mSpansTexture = nullptr;
-    mTextureOwner = nullptr;
+    // Out of memory, the text is not drawn (fromSurface frees what it is given).
+    try {
+        mPlain = Texture::fromSurface(plain, "text");
+    } catch (const std::exception&) {
+        SDL_FreeSurface(spans);
+        return;
+    }
+    try {
+        mSpans = Texture::fromSurface(spans, "text spans");
+    } catch (const std::exception&) {
+        mPlain.reset();
+    }
 }
 
 void TextBox::draw(SDL_Renderer* renderer, const TextTransform& m, const float color[4]) {
     layout();
     if (!renderer || !mPlain || !mSpans) return;
-    if (renderer != mTextureOwner) {
-        releaseTextures();
-        mTextureOwner = renderer;
-        mPlainTexture = SDL_CreateTextureFromSurface(renderer, mPlain);
-        mSpansTexture = SDL_CreateTextureFromSurface(renderer, mSpans);
-        for (SDL_Texture* t : {mPlainTexture, mSpansTexture}) {
-            if (!t) continue;
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        }
-    }
-    const double w = mPlain->w, h = mPlain->h;
+    SDL_Texture* plainTexture = mPlain->on(renderer);
+    SDL_Texture* spansTexture = mSpans->on(renderer);
+    const double w = mPlain->width(), h = mPlain->height();
     // Corners in box units (y up): top-left, top-right, bottom-right, bottom-left.
     const double xs[4] = {mLeft, mLeft + w, mLeft + w, mLeft};
     const double ys[4] = {mTop, mTop, mTop - h, mTop - h};
@@ -235,8 +228,7 @@ void TextBox::draw(SDL_Renderer* renderer, const TextTransform& m, const float c
               : SDL_Color{0, 0, 0, 0};
     const SDL_Color spans{255, 255, 255, byte(a)};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    for (auto [texture, tint] :
-         {std::pair{mPlainTexture, plain}, std::pair{mSpansTexture, spans}}) {
+    for (auto [texture, tint] : {std::pair{plainTexture, plain}, std::pair{spansTexture, spans}}) {
         if (!texture || tint.a == 0) continue;
         SDL_Vertex v[4];
         for (int k = 0; k < 4; ++k) {

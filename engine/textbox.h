@@ -9,6 +9,7 @@
 #include "engine/deck.h"
 #include "engine/font.h"
 #include "engine/textMarkup.h"
+#include "engine/texture.h"
 
 #include <memory>
 #include <string>
@@ -30,7 +31,6 @@ struct TextTransform {
 class TextBox {
   public:
     TextBox() = default;
-    ~TextBox();
     TextBox(const TextBox&) = delete;
     TextBox& operator=(const TextBox&) = delete;
 
@@ -67,7 +67,6 @@ class TextBox {
     void wrapParagraph(std::size_t begin, std::size_t end);
     int measure(std::size_t begin, std::size_t end) const;
     void render();
-    void releaseTextures();
 
     std::shared_ptr<Font> mFont;
     std::string mSource;
@@ -79,13 +78,11 @@ class TextBox {
     bool mDirty = true;
     std::vector<Line> mLines;
     std::vector<std::string> mLineTexts;
-    // Rendered pixels: the box-coloured glyphs in white, the span glyphs in their colours.
-    SDL_Surface* mPlain = nullptr;
-    SDL_Surface* mSpans = nullptr;
-    double mLeft = 0, mTop = 0; // the surfaces' top-left corner in box units (y up)
-    SDL_Renderer* mTextureOwner = nullptr;
-    SDL_Texture* mPlainTexture = nullptr;
-    SDL_Texture* mSpansTexture = nullptr;
+    // Rendered pixels: the box-coloured glyphs in white, the span glyphs in
+    // their colours. As textures, their uploads go with the display's renderer.
+    std::shared_ptr<Texture> mPlain;
+    std::shared_ptr<Texture> mSpans;
+    double mLeft = 0, mTop = 0; // the images' top-left corner in box units (y up)
 };
 
 // A deck that draws a text box: every index shows it; its bounds are the

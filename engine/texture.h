@@ -25,6 +25,8 @@ class Texture {
     int width() const { return mWidth; }
     int height() const { return mHeight; }
     const std::string& name() const { return mName; }
+    // The loaded image (ARGB8888), for reading its pixels.
+    const SDL_Surface* surface() const { return mSurface; }
 
     // The texture on a renderer, uploaded on the first call for that renderer.
     // Returns nullptr when the upload fails.

@@ -4,6 +4,7 @@
 #include "engine/dataFile.h"
 #include "tests/testSupport.h"
 
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <array>
 #include <cstdio>
@@ -124,4 +125,30 @@ TEST(AssetSounds, EveryListedSoundIsAnOggFileThatDecodes) {
         }
         sf_close(sound);
     }
+}
+
+TEST(ArtExporter, AContactSheetDrawsEachSpriteInsideItsOwnCell) {
+    // Sprite 2 lies 160 units right of its origin, so its origin cross would fall
+    // in sprite 1's cell, at (185, 198) of the sheet.
+    fs::path dir = writeFixture("exporter-contact", R"("form": "sheet",
+        "sprites": [[{"image": "dot"}], [{"image": "dot", "x": 160}]], "declares": {})");
+    std::string command = std::string("'") + NIMBO_ART_EXPORTER + "' --manifest '" +
+                          (dir / "manifest.json").string() + "' --name resources/bad.fla --data '" +
+                          (dir / "out/bad.fla").string() + "' --work '" + (dir / "work").string() +
+                          "' --contact '" + (dir / "sheet.png").string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    SDL_Surface* loaded = IMG_Load((dir / "sheet.png").c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* sheet = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    auto isCrossBlue = [&](int x, int y) {
+        const Uint8* p = static_cast<const Uint8*>(sheet->pixels) + y * sheet->pitch + 4 * x;
+        return p[0] < 0x60 && p[2] > 0xb0;
+    };
+    int blue = 0;
+    for (int y = 194; y <= 202; ++y)
+        for (int x = 178; x <= 192; ++x)
+            blue += isCrossBlue(x, y);
+    EXPECT_EQ(blue, 0) << "sprite 2's origin drawn in sprite 1's cell";
+    SDL_FreeSurface(sheet);
 }

@@ -386,3 +386,55 @@ TEST(Assets, SpriteMakeUpThatUsersRelyOn) {
         EXPECT_TRUE(std::abs(x) > 330 || std::abs(y) > 200) << x << ", " << y;
     }
 }
+
+TEST(Assets, PiecesSharedAndGrownAsEachFileStates) {
+    // Main menu and the options screen's buttons: the episode buttons keep
+    // plates of their own and share one pressed overlay; options and back share
+    // one plate and one pressed overlay; the play button pressed is its image
+    // at rest with an overlay.
+    for (const char* path : {"resources/menus/menuMain.fla", "resources/menus/buttons.fla"}) {
+        SCOPED_TRACE(path);
+        Json data = load(path);
+        const Json& deck = deckOf(data);
+        auto uv = [&](int sprite, int prim) { return int(primsOf(deck, sprite)[prim]["uv"]); };
+        EXPECT_EQ(uv(2, 0), uv(3, 0));
+        EXPECT_EQ(uv(4, 0), uv(5, 0));
+        EXPECT_NE(uv(2, 0), uv(4, 0));
+        EXPECT_EQ(uv(3, 1), uv(5, 1)) << "one pressed overlay for both episode buttons";
+        for (int s : {7, 8, 9})
+            EXPECT_EQ(uv(s, 0), uv(6, 0)) << "options and back share one plate";
+        EXPECT_EQ(uv(7, 1), uv(9, 1)) << "and one pressed overlay";
+        EXPECT_NE(uv(6, 1), uv(8, 1)) << "with labels of their own";
+    }
+    Json menu = load("resources/menus/menuMain.fla");
+    EXPECT_EQ(primsOf(deckOf(menu), 10)[0]["uv"], primsOf(deckOf(menu), 11)[0]["uv"]);
+
+    // Smoke puffs: from the second sprite of each run the two quads are turned
+    // opposite ways, and the puff grows from one sprite to the next.
+    Json puffs = load("resources/episode2/smokepuffs.fla");
+    const Json& puffDeck = deckOf(puffs);
+    auto turn = [](const Json& q) {
+        return std::atan2(double(q["v1"]["y"]) - double(q["v0"]["y"]),
+                          double(q["v1"]["x"]) - double(q["v0"]["x"]));
+    };
+    for (int first : {1, 12}) {
+        SCOPED_TRACE(first);
+        double size = 0;
+        for (int s = first; s < first + 11; ++s) {
+            auto prims = primsOf(puffDeck, s);
+            const Json &a = quadOf(puffDeck, prims[0]), &b = quadOf(puffDeck, prims[1]);
+            EXPECT_GT(quadSize(a).first, size) << s;
+            size = quadSize(a).first;
+            if (s == first) continue;
+            ASSERT_TRUE(a.contains("v0") && b.contains("v0")) << s;
+            EXPECT_NEAR(turn(a), -turn(b), 1e-3) << s;
+            EXPECT_GT(std::abs(turn(a)), 0.01) << s;
+        }
+    }
+
+    // The dream border: some of its quads are given by their four corners.
+    Json dream = load("resources/episode2/DreamEffectFinal.fla");
+    const Json& dreamQuads = deckOf(dream)["quads"];
+    EXPECT_TRUE(std::any_of(dreamQuads.begin(), dreamQuads.end(),
+                            [](const Json& q) { return q.contains("v0"); }));
+}

@@ -43,6 +43,24 @@ TEST_F(Box2DTest, AFallingBodyComesToRestOnAStaticEdge) {
     EXPECT_EQ(box->getLoc().second, y); // and stays there
 }
 
+TEST_F(Box2DTest, ADestroyedBodyLeavesTheWorld) {
+    world->setUnitsToMeters(0.01);
+    world->setGravity(0, -980);
+    world->newStaticBody()->addEdge(-400, -250, 400, -250);
+    auto lower = world->newDynamicBody();
+    lower->addRect(100, 100);
+    lower->setLoc(0, -200); // resting on the edge
+    auto upper = world->newDynamicBody();
+    upper->addRect(100, 100);
+    upper->setLoc(0, 0);
+    lower->destroy();
+    EXPECT_EQ(world->engineWorld()->bodies().size(), 2u);
+    EXPECT_EQ(world->engineWorld()->outlines().size(), 2u); // the edge and the upper box
+    frames(300);
+    EXPECT_NEAR(upper->getLoc().second, -200, 2) << "falls through where the lower box was";
+    lower->destroy(); // a second time does nothing
+}
+
 TEST_F(Box2DTest, BodiesMoveTurnAndFollowADrag) {
     auto body = world->newKinematicBody();
     EXPECT_EQ(body->getClassName(), "box2d body");

@@ -3,6 +3,7 @@
 #include "common/libs/flash.h"
 #include "engine/dataFile.h"
 #include "engine/display.h"
+#include "engine/histogram.h"
 #include "engine/layer.h"
 #include "engine/renderTable.h"
 #include "engine/texture.h"
@@ -127,6 +128,78 @@ TEST(FlashDeck, TurnedRectangleIsAsWideAsItsQuadIsHighAndYIsNegated) {
     EXPECT_FALSE(deck->bounds(3));
 }
 
+TEST(FlashDeck, ATurnedPieceDrawsExactlyAsTheSamePieceStoredUpright) {
+    // A 20 x 14 picture; the piece is its 12 x 6 middle, so filtering at the
+    // piece's edges blends in neighbours. One atlas holds the picture as it is,
+    // the other turned a quarter turn clockwise (14 x 20).
+    auto colour = [](int x, int y) {
+        return Uint32(0xff000000) | Uint32(x * 12) << 16 | Uint32(y * 18) << 8 |
+               Uint32(x * y * 7 % 256);
+    };
+    auto atlas = [&](bool turned) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, turned ? 14 : 20, turned ? 20 : 14, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 20; ++x) {
+                int ax = turned ? 13 - y : x, ay = turned ? x : y;
+                static_cast<Uint32*>(s->pixels)[ay * s->pitch / 4 + ax] = colour(x, y);
+            }
+        return engine::Texture::fromSurface(s, turned ? "turned" : "upright");
+    };
+    auto deck = [&](bool turned) {
+        Json uv =
+            turned ? Json{{"x0", 4 / 14.0},
+                          {"y0", 4 / 20.0},
+                          {"x1", 10 / 14.0},
+                          {"y1", 16 / 20.0},
+                          {"r", true}}
+                   : Json{{"x0", 4 / 20.0}, {"y0", 4 / 14.0}, {"x1", 16 / 20.0}, {"y1", 10 / 14.0}};
+        Json record{{"uvRects", {uv}},
+                    {"quads", {{{"x0", -60}, {"y0", -30}, {"x1", 60}, {"y1", 30}}}},
+                    {"prims", {{{"uv", 1}, {"q", 1}}}},
+                    {"sprites", {{{"base", 1}, {"size", 1}}}}};
+        return flash::buildDeck(record, atlas(turned), "piece.fla");
+    };
+    auto drawn = [&](bool turned) {
+        Screen screen;
+        auto prop = std::make_shared<engine::Prop>();
+        prop->setDeck(deck(turned));
+        screen.layer->insertProp(prop);
+        screen.draw();
+        std::vector<Uint32> pixels;
+        for (int y = -34; y <= 34; y += 2)
+            for (int x = -64; x <= 64; x += 2)
+                pixels.push_back(screen.at(x, y));
+        return pixels;
+    };
+    std::vector<Uint32> upright = drawn(false), turned = drawn(true);
+    ASSERT_EQ(upright.size(), turned.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < upright.size(); ++i)
+        differ += upright[i] != turned[i];
+    EXPECT_EQ(differ, 0);
+    EXPECT_NE(upright[upright.size() / 2], 0u); // the piece was drawn at all
+}
+
+TEST(FlashDeck, DecksOfOneRecordOnOneAtlasShareTheUprightCopyOfTheirTurnedPieces) {
+    auto textures = [] { return engine::objectHistogram()["texture"]; };
+    Json data = engine::readDataFile(kPieces);
+    auto atlas = engine::Texture::load(flash::atlasOf(data, kPieces));
+    const Json& record = *flash::deckRecords(data, kPieces).at(0);
+    const long before = textures();
+    auto first = flash::buildDeck(record, atlas, kPieces);
+    EXPECT_EQ(textures(), before + 1); // the upright copy
+    auto second = flash::buildDeck(record, atlas, kPieces);
+    EXPECT_EQ(textures(), before + 1);
+    auto otherAtlas = engine::Texture::load(flash::atlasOf(data, kPieces));
+    auto third = flash::buildDeck(record, otherAtlas, kPieces);
+    EXPECT_EQ(textures(), before + 3);
+    first.reset();
+    second.reset();
+    third.reset();
+    EXPECT_EQ(textures(), before + 1); // the second atlas
+}
+
 TEST(FlashDeck, AtlasIsLookedUpInTheDataFilesFolderAndAnimationsGiveTheirSpriteDeck) {
     Json sheet{{"texture", "a.png"}, {"1", Json::object()}};
     EXPECT_EQ(flash::atlasOf(sheet, "resources/menus/buttons.fla"), "resources/menus/a.png");
@@ -176,6 +249,17 @@ TEST(FlashDeck, BrokenDataGivesAClearErrorNamingTheFile) {
                   flash::atlasOf(Json{{"1", 1}}, "res/z.fla");
               }).find("res/z.fla"),
               std::string::npos);
+}
+
+TEST(FlashDeck, NumbersBeyondAnyCountAreRefusedNotConverted) {
+    Json broken = engine::readDataFile(kPieces)["1"];
+    for (double huge : {1e12, -1e12, 4294967297.0}) {
+        broken["sprites"][0]["size"] = huge;
+        std::string message = errorOf([&] { flash::buildDeck(broken, nullptr, "res/x.fla"); });
+        EXPECT_NE(message.find("sprites entry 1: \"size\" is not a whole number"),
+                  std::string::npos)
+            << huge << ": " << message;
+    }
 }
 
 TEST(FlashFrames, KeysFollowTheTimelineFromZeroWithAClosingKey) {

@@ -109,9 +109,11 @@ TEST(InputFile, MalformedEntriesNameTheFileAndTheEntry) {
 
 TEST(InputFile, MissingOrUnparsableFileIsNamed) {
     auto dir = testing_support::freshDir("inputFile");
-    for (bool exists : {false, true}) {
+    // Missing, unparsable, and a number too large to read.
+    for (const char* text : {"", "[{\"frame\": 1,]", "[{\"frame\": 1e400, \"key\": \"back\"}]"}) {
         auto file = (dir / "in.json").string();
-        if (exists) std::ofstream(file) << "[{\"frame\": 1,]";
+        std::filesystem::remove(file);
+        if (*text) std::ofstream(file) << text;
         try {
             engine::readInputFile(file);
             ADD_FAILURE() << "accepted " << file;

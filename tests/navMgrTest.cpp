@@ -286,6 +286,25 @@ TEST_F(NavMgrTest, ReportsBeforeEveryScreenChangeWhenAskedFor) {
     EXPECT_EQ(log.lines()[1], std::string(64, '-'));
     EXPECT_EQ(log.lines().back(), std::string(64, '-'));
     EXPECT_TRUE(log.contains("layer\t")); // the engine's objects by kind
+
+    // Both reports, histogram first, come before the screen changes.
+    testing_support::LogCapture both;
+    configSet("ENABLE_HISTOGRAM", true);
+    configSet("ENABLE_CONTEXT_REPORT", true);
+    navMgr.gotoWithCallback(nav, [] { print("callback"); });
+    configSet("ENABLE_HISTOGRAM", false);
+    configSet("ENABLE_CONTEXT_REPORT", false);
+    const std::vector<std::string> lines = both.lines();
+    auto at = [&lines](const std::string& prefix) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind(prefix, 0) == 0) return int(i);
+        return -1;
+    };
+    ASSERT_GE(at("Report for context id"), 0);
+    EXPECT_EQ(lines.front(), "");
+    EXPECT_LT(at("layer\t"), at("Report for context id"));
+    EXPECT_LT(at("Report for context id"), at("callback"));
+    EXPECT_EQ(lines.back(), "callback");
 }
 
 TEST_F(NavMgrTest, LoadsDoNotNest) {

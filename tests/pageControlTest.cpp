@@ -186,6 +186,21 @@ TEST_F(PageControlTest, ATouchHeldDuringTheGlideStopsIt) {
     EXPECT_EQ(camera->getLoc().x, held + 10);
 }
 
+TEST_F(PageControlTest, TouchesEndedWithinOneFrameLeaveNoDragBehind) {
+    // A tap, then a short swipe whose move and lift come in one frame; two
+    // seconds later a flick still reads as a flick of its own.
+    std::vector<Event> touches = {{0, Touch::Down, 500},
+                                  {0, Touch::Up, 500},
+                                  {5, Touch::Down, 700},
+                                  {6, Touch::Move, 660},
+                                  {6, Touch::Up, 660}};
+    play(touches, 120);
+    EXPECT_EQ(camera->getLoc().x, 0);
+    play(stroke(700, 660, 10), 120);
+    EXPECT_EQ(pager->getCursor(), 2);
+    EXPECT_EQ(camera->getLoc().x, 960);
+}
+
 TEST_F(PageControlTest, AHookMayDestroyTheControl) {
     pager->onPageChanged = [this](int) { pager->destroy(); };
     pager->gotoPage(2);

@@ -59,6 +59,8 @@ TEST(Prop, HitTestIsInTheOwnSpaceAgainstTheSpriteShown) {
         {"padding grows it", 0, 1, 1, 6, {50, 15}, true},
         {"padding is in own units (scaled by 2)", 0, 2, 2, 3, {50, 25}, true},
         {"edge counts", 0, 1, 1, 0, {100, 10}, true},
+        {"scaled to nothing: never hit", 0, 0, 0, 0, {5, 5}, false},
+        {"flattened on one axis: never hit", 0, 1, 0, 0, {50, 0}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
 // The engine's fonts, colour-span markup and text boxes, drawn headless.
+#include "engine/display.h"
 #include "engine/textbox.h"
 #include "tests/testSupport.h"
 
@@ -29,6 +30,7 @@ struct Canvas {
         SDL_RenderClear(renderer);
     }
     ~Canvas() {
+        engine::Texture::releaseAll(renderer);
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
     }
@@ -205,4 +207,33 @@ TEST(TextBox, AlignmentPlacesLinesAndAScreenshotShowsIt) {
     EXPECT_LE(firstColumn[0], 6);
     EXPECT_NEAR(firstColumn[1], (400 - w) / 2, 6);
     EXPECT_NEAR(firstColumn[2], 400 - w, 6);
+}
+
+TEST(TextBox, OutlivesTheDisplayItWasDrawnOnAndDrawsOnTheNextOne) {
+    engine::TextBox box;
+    box.setFont(font(kSans));
+    box.setRect(200, 60);
+    box.setString("HHHH");
+    const float white[4] = {1, 1, 1, 1};
+    auto drawOn = [&](engine::Display& display) {
+        display.clear();
+        box.draw(display.renderer(), {1, 0, 0, -1, 120, 40}, white);
+        int lit = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 240; ++x) {
+                Uint8 px[4] = {};
+                SDL_Rect r{x, y, 1, 1};
+                SDL_RenderReadPixels(display.renderer(), &r, SDL_PIXELFORMAT_ABGR8888, px, 4);
+                lit += px[0] > 200;
+            }
+        return lit;
+    };
+    for (int round = 0; round < 3; ++round) {
+        engine::Display display; // a new renderer each time, the old one gone
+        display.open("test", 240, 80, true);
+        SDL_ClearError();
+        EXPECT_GT(drawOn(display), 50) << "round " << round;
+        // Nothing of a renderer already gone is touched (SDL reports an invalid texture).
+        EXPECT_STREQ(SDL_GetError(), "") << "round " << round;
+    }
 }

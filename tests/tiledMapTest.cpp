@@ -132,6 +132,15 @@ TEST_F(TiledMapTest, ReportsBadMapsAndImages) {
               "file not found \"" + kFixtureDir + "none.json\"");
 }
 
+TEST_F(TiledMapTest, AFailedLoadKeepsTheMapLoadedBefore) {
+    map->load(kFixtureDir + "map.json");
+    std::string broken = writeMap(
+        "broken", [](Json& m) { m["layers"][0]["data"][5] = 7; }, false);
+    EXPECT_NE(errorOf([&] { map->load(broken); }), "(no error)");
+    EXPECT_EQ(map->getMapWidth(), 64);
+    EXPECT_EQ(map->getProps(false).size(), 3u) << "its images still found beside it";
+}
+
 TEST_F(TiledMapTest, SkipsIgnoredImagesAndWarnsOfSeparateTilesets) {
     map->load(kFixtureDir + "map.json");
     map->addIgnoredTextures({"marks.png"});

@@ -110,6 +110,15 @@ TEST(TiledReader, ReportsBrokenMapsNamingTheFile) {
          "m.json: tileset 2: missing \"image\""},
         {"base64 data", [](Json& m) { m["layers"][0]["encoding"] = "base64"; },
          "m.json: layer 1 (\"ground\"): layer data must be saved in the CSV format, not base64"},
+        // Fields of the wrong type are named with the file, like missing ones.
+        {"visible not a flag", [](Json& m) { m["layers"][0]["visible"] = "yes"; },
+         "m.json: layer 1 (\"ground\"): \"visible\" is not true or false"},
+        {"layer name not text", [](Json& m) { m["layers"][0]["name"] = 5; },
+         "m.json: layer 1: \"name\" is not text"},
+        {"margin not a number", [](Json& m) { m["tilesets"][0]["margin"] = "2"; },
+         "m.json: tileset 1: \"margin\" is not a whole number"},
+        {"encoding not text", [](Json& m) { m["layers"][0]["encoding"] = 1; },
+         "m.json: layer 1 (\"ground\"): \"encoding\" is not text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -90,6 +90,40 @@ TEST_F(TouchRoutingScene, TopmostLayerFirstThenPriorityThenRegisteredObjects) {
     EXPECT_EQ(touch(480, 320), "low");
 }
 
+TEST_F(TouchRoutingScene, HitTestsFollowAParentGroupMirroringAndPadding) {
+    auto layer = nimbo::newLayer(context);
+    screen->layers = {layer};
+    // A 100 x 20 bar in a group at world (200, 0) turned upright: it spans
+    // world x 190 to 210 and y -50 to 50 (window x 680 is world x 200).
+    auto group = nimbo::newGroup(context);
+    group->setLoc(200, 0);
+    group->setRot(90);
+    auto bar = prop("bar", layer, 0, 0, 1);
+    bar->setSize(100, 20);
+    bar->setGroup(group);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        double x, y; // window pixels
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"on the upright bar", [] {}, 680, 280, "bar"},
+        {"where the bar would lie unturned", [] {}, 720, 320, "nobody"},
+        {"mirrored group: still upright over the same place", [&] { group->setScl(-1, 1); }, 680,
+         360, "bar"},
+        {"padding in the bar's own units reaches beside it", [&] { bar->setHitPadding(15); }, 702,
+         320, "bar"},
+        {"but not beyond the padding", [] {}, 706, 320, "nobody"},
+        {"a group scaled to nothing takes the bar's touches away", [&] { group->setScl(0, 0); },
+         680, 320, "nobody"},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(touch(c.x, c.y), c.expect) << c.name;
+    }
+}
+
 namespace {
 
 // navMgr with touch routing attached, as start-up leaves it.

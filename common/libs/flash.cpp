@@ -1,5 +1,6 @@
 #include "common/libs/flash.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "common/libs/log.h"
@@ -32,7 +33,9 @@ double number(const Json& object, const char* key, const std::string& file,
 
 int whole(const Json& object, const char* key, const std::string& file, const std::string& where) {
     double v = number(object, key, file, where);
-    if (v != double(int(v))) fail(file, where + ": \"" + key + "\" is not a whole number");
+    // Range first: converting a number beyond int is undefined.
+    if (!(v >= -2147483648.0 && v <= 2147483647.0) || v != std::floor(v))
+        fail(file, where + ": \"" + key + "\" is not a whole number");
     return int(v);
 }
 

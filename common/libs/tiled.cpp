@@ -39,6 +39,32 @@ int positive(const Json& table, const char* key, const std::string& file,
     return static_cast<int>(value);
 }
 
+// An optional field: the fallback when absent, else it must have the type.
+std::string text(const Json& table, const char* key, const std::string& fallback,
+                 const std::string& file, const std::string& where) {
+    auto it = table.find(key);
+    if (it == table.end()) return fallback;
+    if (!it->is_string()) fail(file, where, std::string("\"") + key + "\" is not text");
+    return it->get<std::string>();
+}
+
+bool flag(const Json& table, const char* key, bool fallback, const std::string& file,
+          const std::string& where) {
+    auto it = table.find(key);
+    if (it == table.end()) return fallback;
+    if (!it->is_boolean()) fail(file, where, std::string("\"") + key + "\" is not true or false");
+    return it->get<bool>();
+}
+
+int wholeOrZero(const Json& table, const char* key, const std::string& file,
+                const std::string& where) {
+    auto it = table.find(key);
+    if (it == table.end()) return 0;
+    if (!it->is_number_unsigned())
+        fail(file, where, std::string("\"") + key + "\" is not a whole number");
+    return it->get<int>();
+}
+
 const Json& list(const Json& table, const char* key, const std::string& file,
                  const std::string& where) {
     const Json& value = field(table, key, file, where);
@@ -79,6 +105,8 @@ std::vector<Tileset> readTilesets(const Json& map, const std::string& file) {
         if (!tileset.external()) {
             for (const char* key : {"imagewidth", "imageheight", "tilewidth", "tileheight"})
                 positive(source, key, file, where);
+            for (const char* key : {"margin", "spacing", "columns"})
+                wholeOrZero(source, key, file, where);
             if (!field(source, "image", file, where).is_string())
                 fail(file, where, "\"image\" is not a file name");
         }
@@ -129,7 +157,7 @@ std::size_t tilesetFor(const std::vector<Tileset>& tilesets, std::uint32_t id,
 std::vector<std::uint32_t> readCells(const MapFile& result, const Json& layer,
                                      const std::string& file, const std::string& where) {
     if (layer.contains("chunks")) fail(file, where, "infinite maps (chunks) are not supported");
-    if (layer.value("encoding", std::string("csv")) != "csv")
+    if (text(layer, "encoding", "csv", file, where) != "csv")
         fail(file, where, "layer data must be saved in the CSV format, not base64");
     const Json& data = list(layer, "data", file, where);
     std::size_t cells = static_cast<std::size_t>(result.width) * result.height;
@@ -153,7 +181,7 @@ void readTileLayer(MapFile& result, const Json& layer, const std::string& file,
                    const std::string& where) {
     std::vector<std::uint32_t> cells = readCells(result, layer, file, where);
     MapLayer out;
-    out.name = layer.value("name", std::string());
+    out.name = text(layer, "name", "", file, where);
     out.opacity = layer.contains("opacity") ? number(layer, "opacity", file, where) : 1.0;
     out.properties = propertiesOf(layer);
 
@@ -238,7 +266,8 @@ MapFile readMap(const Json& map, const std::string& file) {
         const Json& layer = layers[i];
         std::string where = layerLabel(i, layer);
         const Json& type = field(layer, "type", file, where);
-        if (!layer.value("visible", true)) continue;
+        text(layer, "name", "", file, where);
+        if (!flag(layer, "visible", true, file, where)) continue;
         if (type == "tilelayer")
             readTileLayer(result, layer, file, where);
         else if (type == "objectgroup")

@@ -20,6 +20,8 @@ Box2DBody::Box2DBody(Context* context, std::shared_ptr<engine::PhysicsBody> body
         if (context) context->logDestroy(kBodyLabel);
         mDragPoint.reset();
         super();
+        // The engine body's own destroy: it leaves the world and collides no more.
+        if (mBody) mBody->destroy();
         mFixtures.clear();
     });
     dragDown = [this](double x, double y) { mDragPoint = engine::Vec2{x, y}; };

@@ -163,6 +163,9 @@ double PageControl::cameraX() const {
 void PageControl::idle(const ScriptArgs&) {
     discardTouches();
     for (;;) {
+        // A finger put down and lifted within one frame (a tap) starts no drag:
+        // the next state would discard its touch-up and wait for a lifted finger.
+        if (mDown && mUp) discardTouches();
         if (mDown) return mFsm->goTo(mDragStart, mDown->x, now());
         safe::yield();
     }
@@ -172,13 +175,15 @@ void PageControl::dragStart(const ScriptArgs& args) {
     const double startX = arg<double>(args, 0), startTime = arg<double>(args, 1);
     discardTouches();
     for (;;) {
+        // A lifted finger ends it first, even with a move in the same frame:
+        // the drag would discard the touch-up and go on without a finger.
+        if (mUp) return mFsm->goTo(mIdle);
         if (mMove) {
             double x = mMove->x;
             mMove.reset();
             if (std::abs(x - startX) >= mDragStartThreshold)
                 return mFsm->goTo(mDrag, startX, startTime);
         }
-        if (mUp) return mFsm->goTo(mIdle);
         safe::yield();
     }
 }

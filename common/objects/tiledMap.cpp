@@ -45,8 +45,10 @@ void TiledMap::load(const std::string& filename) {
     if (destroyed()) return;
     Context* context = this->context();
     if (!context) throw Error("TiledMap::load: the tile map was not made through a context");
+    // Read first: a map that fails to load leaves the one loaded before in place.
+    tiled::MapFile read = tiled::loadFile(filename);
     mFile = filename;
-    mMap = tiled::loadFile(filename);
+    mMap = std::move(read);
     if (mOffset) mOffset->clearGroup();
     mOffset = newGroup(*context);
     mOffset->setGroup(std::static_pointer_cast<Group>(shared_from_this()));

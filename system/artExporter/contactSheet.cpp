@@ -131,9 +131,14 @@ void writeContactSheet(const std::string& dataName, const Json& data,
             std::min({1.0, ART / std::max(1.0, maxX - minX), ART / std::max(1.0, maxY - minY)});
         double ox = cellX + (CELL - (maxX - minX) * scale) / 2 - minX * scale;
         double oy = cellY + LABEL + (CELL - LABEL - (maxY - minY) * scale) / 2 - minY * scale;
-        svg << "<rect x='" << cellX + 3 << "' y='" << cellY + 3 << "' width='" << CELL - 6
+        // Everything of a sprite stays in its cell: an origin far from the art
+        // (stage-laid sprites) is not drawn into a neighbour's cell.
+        svg << "<clipPath id='cell" << s + 1 << "'><rect x='" << cellX + 3 << "' y='" << cellY + 3
+            << "' width='" << CELL - 6 << "' height='" << CELL - 6 << "'/></clipPath>\n"
+            << "<rect x='" << cellX + 3 << "' y='" << cellY + 3 << "' width='" << CELL - 6
             << "' height='" << CELL - 6 << "' fill='url(#check)'/>\n"
-            << "<g transform='translate(" << ox << " " << oy << ") scale(" << scale << ")'>\n";
+            << "<g clip-path='url(#cell" << s + 1 << ")'><g transform='translate(" << ox << " "
+            << oy << ") scale(" << scale << ")'>\n";
         for (int p = base; p < base + size; ++p) {
             const Json& prim = deck["prims"][p - 1];
             int uv = prim["uv"], q = prim["q"];
@@ -148,7 +153,7 @@ void writeContactSheet(const std::string& dataName, const Json& data,
             << "'/>\n"
             // The sprite's origin, where a prop's location puts it.
             << "<path d='M " << -8 / scale << " 0 H " << 8 / scale << " M 0 " << -8 / scale << " V "
-            << 8 / scale << "' stroke='#0060e0' stroke-width='" << 1.5 / scale << "'/>\n</g>\n"
+            << 8 / scale << "' stroke='#0060e0' stroke-width='" << 1.5 / scale << "'/>\n</g></g>\n"
             << "<text x='" << cellX + 10 << "' y='" << cellY + 24
             << "' font-family='DejaVu Sans' font-size='18' font-weight='bold' fill='#202020'>"
             << s + 1 << "</text><text x='" << cellX + CELL - 10 << "' y='" << cellY + 24
