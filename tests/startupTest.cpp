@@ -92,6 +92,9 @@ TEST(Startup, MissingOrBrokenConfigurationStopsWithAnErrorNamingTheFile) {
         {"broken", "[ { \"APP_NAME\": \"x\", ", "ERROR: config: parse error at line 1"},
         {"not a table", "[ 7.4 ]",
          "ERROR: config: the first value of a configuration file must be a table"},
+        {"no window size", "[ { \"USE_BIG_WINDOW\": true, \"APP_NAME\": \"x\" }, 7.4 ]",
+         "ERROR: cannot open a display of 0 x 0 pixels: USE_BIG_WINDOW_WIDTH and "
+         "USE_BIG_WINDOW_HEIGHT of the configuration must be positive numbers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -60,6 +60,8 @@ int runHost(int argc, const char* const* argv) {
     } catch (const std::exception& e) {
         // An error raised during start-up ends the run, with the error in the log.
         print(std::string("ERROR: ") + e.what());
+        Thread::releaseAll();
+        engine::AudioSystem::instance().shutdown();
         engine::Host::instance().shutdown();
         return 1;
     }

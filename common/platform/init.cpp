@@ -50,6 +50,10 @@ void openDisplay() {
     std::string title = configString("APP_NAME");
     double width = DEVICE_WIDTH > 0 ? DEVICE_WIDTH : SCREEN_WIDTH + SCREEN_X_OFFSET;
     double height = DEVICE_HEIGHT > 0 ? DEVICE_HEIGHT : SCREEN_HEIGHT + SCREEN_Y_OFFSET;
+    if (width < 1 || height < 1)
+        throw Error("cannot open a display of " + toText(width) + " x " + toText(height) +
+                    " pixels: USE_BIG_WINDOW_WIDTH and USE_BIG_WINDOW_HEIGHT of the "
+                    "configuration must be positive numbers");
     engine::Host::instance().openDisplay(title, int(std::lround(width)), int(std::lround(height)));
 }
 
