@@ -35,7 +35,8 @@ void Loop::runFrame() {
     }
     mTime += mStep;
     for (Phase phase : {Phase::Input, Phase::Scripts, Phase::Actions, Phase::Draw, Phase::Frame}) {
-        // Index loop: hooks added while walking run from the next frame on.
+        // Index loop: a hook added while this stage runs first runs in the next frame;
+        // one added by an earlier stage for a later one runs in this frame.
         std::size_t count = mHooks.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (mHooks[i].phase != phase || !mHooks[i].hook) continue;
