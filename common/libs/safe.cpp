@@ -24,11 +24,6 @@ std::set<std::string>& loadingModules() {
     return loading;
 }
 
-std::set<std::string>& pendingModules() {
-    static std::set<std::string> pending;
-    return pending;
-}
-
 void platformRequire(const std::string& name) {
     if (loadedModules().count(name)) return;
     auto it = moduleTable().find(name);
@@ -83,14 +78,6 @@ bool attempt(const Op& op, const std::function<void()>& hook, std::string& first
 
 bool registerModule(const std::string& name, std::function<void()> loader) {
     moduleTable()[name] = std::move(loader);
-    pendingModules().erase(name);
-    return true;
-}
-
-bool registerPendingModule(const std::string& name) {
-    if (moduleTable().count(name) && !pendingModules().count(name)) return false;
-    moduleTable()[name] = [] {};
-    pendingModules().insert(name);
     return true;
 }
 

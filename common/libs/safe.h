@@ -82,9 +82,6 @@ PlatformLoaders& platformLoaders();
 // Registers a module under its dotted name (for example
 // "common.platform.environment"); the platform's require runs it once.
 bool registerModule(const std::string& name, std::function<void()> loader);
-// Registers an empty stand-in for a module that is not written yet, unless
-// the real one is registered (in either order of static initialisation).
-bool registerPendingModule(const std::string& name);
 // Whether a module has been loaded (run to its end) in this run.
 bool moduleLoaded(const std::string& name);
 // Forgets which modules ran (tests).
