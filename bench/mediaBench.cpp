@@ -6,6 +6,7 @@
 #include "common/libs/flash.h"
 #include "engine/action.h"
 #include "engine/animPlayer.h"
+#include "bench/benchTarget.h"
 #include "engine/layer.h"
 #include "engine/renderTable.h"
 #include "engine/texture.h"
@@ -39,22 +40,11 @@ nimbo::Json benchAnimation(bool turned) {
             {"frames", frames}};
 }
 
-struct Target {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~Target() {
-        engine::Texture::releaseAll(renderer);
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-};
-
 } // namespace
 
 static void BM_AnimatedPropsFrame(benchmark::State& state) {
     const int n = int(state.range(0));
-    Target target;
+    BenchTarget target;
     SDL_Surface* image =
         SDL_CreateRGBSurfaceWithFormat(0, 32 * kSprites, 32, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(image, nullptr, 0xff3080ff);

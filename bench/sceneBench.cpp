@@ -2,6 +2,7 @@
 // same quads drawn straight through SDL_RenderGeometry (the floor benchmark's
 // quads). Goal: the scene graph within 1.1 times the straight draw. (Routing
 // one touch through 1,000 props is measured in touchBench.cpp.)
+#include "bench/benchTarget.h"
 #include "engine/layer.h"
 #include "engine/renderTable.h"
 #include "engine/texture.h"
@@ -15,17 +16,6 @@
 std::vector<SDL_Vertex> floorQuads(int n, std::vector<int>& indices); // floorBench.cpp
 
 namespace {
-
-struct Target {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~Target() {
-        engine::Texture::releaseAll(renderer);
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-};
 
 std::shared_ptr<engine::Texture> benchTexture() {
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -55,7 +45,7 @@ std::shared_ptr<engine::Layer> benchLayer(int n) {
 } // namespace
 
 static void BM_SceneGraphFrame(benchmark::State& state) {
-    Target target;
+    BenchTarget target;
     engine::RenderTable table;
     table.setLayers({benchLayer(int(state.range(0)))});
     for (auto _ : state) {
@@ -68,7 +58,7 @@ static void BM_SceneGraphFrame(benchmark::State& state) {
 BENCHMARK(BM_SceneGraphFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 static void BM_StraightGeometryFrame(benchmark::State& state) {
-    Target target;
+    BenchTarget target;
     auto texture = benchTexture();
     SDL_Texture* sdl = texture->on(target.renderer);
     std::vector<int> indices;
@@ -86,7 +76,7 @@ BENCHMARK(BM_StraightGeometryFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 // Both frames alternately in one loop, so the machine's load affects them
 // alike; the counter `ratio` is scene graph time over straight time.
 static void BM_SceneGraphOverStraight(benchmark::State& state) {
-    Target target;
+    BenchTarget target;
     engine::RenderTable table;
     table.setLayers({benchLayer(int(state.range(0)))});
     auto texture = benchTexture();
