@@ -8,8 +8,7 @@ Queue::Queue() {
     getClassName.override([](const auto&) { return std::string("queue"); });
     destroy.override([this](const Op<void()>::Super& super) {
         super();
-        std::deque<Item> items = std::move(mItems); // released after the list is empty
-        mItems.clear();
+        clear();
     });
 }
 

@@ -10,8 +10,7 @@ Stack::Stack() {
     getClassName.override([](const auto&) { return std::string("stack"); });
     destroy.override([this](const Op<void()>::Super& super) {
         super();
-        std::deque<Item> items = std::move(mItems); // released after the list is empty
-        mItems.clear();
+        clear();
     });
 }
 

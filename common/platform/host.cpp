@@ -16,7 +16,7 @@ namespace nimbo {
 
 namespace {
 
-// Called by the loop around every frame once start-up is done.
+// Starts the host, runs start-up and the main script, then the frame loop until it ends.
 int runGame(const engine::Options& options) {
     engine::Host& host = engine::Host::instance();
     host.start(options);
