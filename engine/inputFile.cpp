@@ -1,6 +1,7 @@
 #include "engine/inputFile.h"
 
 #include "engine/dataFile.h"
+#include "engine/device.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +113,19 @@ InputEntry parseEntry(const Json& entry) {
         out.clock = wholeNumber(entry, "clock", 0, 0);
         return out;
     }
-    throw EntryFault{"expected one of \"touch\", \"key\", \"level\", \"app\" or \"clock\""};
+    if (entry.contains("device")) {
+        onlyKeys(entry, {"device"});
+        out.kind = InputEntry::Kind::Device;
+        out.device = entry["device"];
+        try {
+            withDeviceValues(DeviceInfo{}, out.device);
+        } catch (const DeviceValuesError& e) {
+            throw EntryFault{e.what()};
+        }
+        return out;
+    }
+    throw EntryFault{
+        "expected one of \"touch\", \"key\", \"level\", \"app\", \"clock\" or \"device\""};
 }
 
 } // namespace
