@@ -2,7 +2,7 @@
 // The analytics client against a fake service: a fresh documents folder, the
 // service's address in the configuration, a set clock and a pump that polls
 // the web service until a condition holds.
-#include "common/libs/apsalar.h"
+#include "common/libs/apsalarQueue.h"
 #include "common/libs/config.h"
 #include "common/libs/safe.h"
 #include "common/platform/environment.h"

@@ -21,16 +21,16 @@ struct Outcome {
 };
 
 void watch(apsalar::EventQueue& queue, Outcome& out) {
-    queue.setProgressCallback([&out](const apsalar::Record& r) {
+    queue.setProgressCallback([&out](const Json& record) {
         ++out.progress;
-        out.progressUrls.push_back(r.url);
+        out.progressUrls.push_back(record.at("url"));
     });
     queue.setFinishCallback([&out] { ++out.finishes; });
     queue.setFailureCallback(
-        [&out](const apsalar::Record&, const Json& result, engine::HttpTask* task) {
+        [&out](const Json&, const Json& result, std::optional<long> responseCode) {
             ++out.failures;
             out.results.push_back(result);
-            out.codes.push_back(task ? task->getResponseCode() : -1);
+            out.codes.push_back(responseCode.value_or(-1));
         });
 }
 

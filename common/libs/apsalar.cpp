@@ -1,5 +1,5 @@
 // Sessions and signed requests of the analytics client, and its loading.
-#include "common/libs/apsalar.h"
+#include "common/libs/apsalarQueue.h"
 #include "common/libs/log.h"
 #include "common/libs/safe.h"
 #include "common/libs/url.h"
@@ -145,6 +145,24 @@ void load() {
     }
 }
 
+namespace {
+
+// The global `apsalar` of the devices.
+class DeviceClient : public Client {
+  public:
+    void start(const std::string& apiKey, const std::string& apiSecret) override {
+        apsalar::start(apiKey, apiSecret);
+    }
+    void event(const std::string& name, const Json& data) override { apsalar::event(name, data); }
+    std::shared_ptr<Queue> getQueue() override { return apsalar::getQueue(); }
+};
+
+} // namespace
+
+std::shared_ptr<Client> newDeviceClient() {
+    return std::make_shared<DeviceClient>();
+}
+
 void reset() {
     sSession = Session{};
     sOff = false;
@@ -155,4 +173,5 @@ void reset() {
 
 NIMBO_MODULE("common.libs.apsalar") {
     nimbo::apsalar::load();
+    nimbo::apsalarClient = nimbo::apsalar::newDeviceClient();
 }

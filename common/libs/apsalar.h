@@ -1,168 +1,84 @@
 #pragma once
-// The analytics client of the device builds. Every request it builds is
-// stored, signed and complete, as one row of the event store
-// "apsalar.sqlite3" in the documents folder; the send queue later replays the
-// rows to the service one at a time, oldest first, and deletes a row only once
-// the service has accepted it. Nothing is sent at the moment of a call.
+// The analytics client as the metrics recorder sees it: the global `apsalar`
+// with `start`, `event` and `getQueue`, and its event queue with `send` and
+// three callbacks. On the desktop the recorder installs the logging stub,
+// which stores and sends nothing. On the devices the module
+// "common.libs.apsalar" loads the client of apsalarQueue.h, which stores every
+// request signed in "apsalar.sqlite3" and sends the store when asked.
 #include "common/libs/config.h"
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
-#include <variant>
-#include <vector>
-
-namespace engine {
-class Database;
-class HttpTask;
-} // namespace engine
 
 namespace nimbo::apsalar {
 
-// The reply status that accepts a record.
-inline const std::string API_STATUS_OK = "ok";
-// The event store's file name in the documents folder.
-inline const std::string DB_NAME = "apsalar.sqlite3";
-// What the failure callback gets as its result when the device has no connection.
-inline const std::string NO_CONNECTION = "the platform reported no connection";
-
-// The event store's path (DB_PATH): the documents folder, "/" and DB_NAME.
-std::string dbPath();
-
-// ---- the store --------------------------------------------------------------
-
-// A row being written: (column, value) pairs in the order they were set,
-// written by one insert with every value bound as a parameter.
-class RecordBuilder {
+class Queue {
   public:
-    using Value = std::variant<std::string, std::int64_t>;
-    explicit RecordBuilder(std::string table) : mTable(std::move(table)) {}
-    // Sets a column's value (a later call for the same column adds it again).
-    RecordBuilder& setColumn(const std::string& column, Value value);
-    // Inserts the row on the connection.
-    void insert(engine::Database& db) const;
-
-  private:
-    std::string mTable;
-    std::vector<std::pair<std::string, Value>> mColumns;
-};
-
-// A table: its name and ordered (column, type) pairs.
-class SqliteTable {
-  public:
-    explicit SqliteTable(std::string name) : mName(std::move(name)) {}
-    SqliteTable& addColumn(const std::string& column, const std::string& type);
-    // Creates the table when it does not exist yet.
-    void create(engine::Database& db) const;
-    const std::string& getName() const { return mName; }
-    RecordBuilder addRecord() const { return RecordBuilder(mName); }
-
-  private:
-    std::string mName;
-    std::vector<std::pair<std::string, std::string>> mColumns;
-};
-
-SqliteTable newSqliteTable(const std::string& name);
-// The table `events`: name TEXT, data TEXT, time INTEGER, sessionid TEXT, url TEXT.
-const SqliteTable& eventsTable();
-
-// A row as the send queue reads it.
-struct Record {
-    std::int64_t rowid = 0;
-    std::string name;
-    std::string data;
-    std::int64_t time = 0;
-    std::string sessionid;
-    std::string url;
-    // The record as a table (for dumps): every field by name.
-    Json toJson() const;
-};
-
-// Queues one request: a short connection of its own, one insert. A failed
-// insert logs an error naming the file; that request is not queued.
-void queueRequest(const std::string& name, std::int64_t time, const std::string& data,
-                  const std::string& sessionid, const std::string& url);
-
-// ---- the send queue ---------------------------------------------------------
-
-// Owned by a shared pointer (getQueue), so a reply can find it.
-class EventQueue : public std::enable_shared_from_this<EventQueue> {
-  public:
-    // result: the decoded reply (null when it was not JSON) or, without a
-    // connection, a text saying so; task: the finished request (null then).
-    using FailureCallback =
-        std::function<void(const Record& record, const Json& result, engine::HttpTask* task)>;
-    using ProgressCallback = std::function<void(const Record& record)>;
+    virtual ~Queue() = default;
+    // record: the stored row; result: the decoded reply or a text;
+    // responseCode: the HTTP status, nothing when there was no request.
+    using FailureCallback = std::function<void(const Json& record, const Json& result,
+                                               std::optional<long> responseCode)>;
     using FinishCallback = std::function<void()>;
+    using ProgressCallback = std::function<void(const Json& record)>;
 
-    EventQueue();
-    ~EventQueue();
-
-    // Starts or extends a run that sends up to `numRecords` stored records;
-    // without a count, as many as the store holds now. Results arrive through
-    // the callbacks; at most one request is ever in flight.
-    void send(std::optional<std::int64_t> numRecords = std::nullopt);
-    // The number of stored rows. Closes the run's reading: the next record
-    // fetched is the lowest one stored.
-    std::int64_t getRecordCount();
-    // How many records the current run is still to send (0 when idle).
-    std::int64_t getSendsRemaining() const { return mNumToSend; }
-
+    // Starts sending up to `count` stored events (all when nothing) and returns at once.
+    virtual void send(std::optional<int> count = std::nullopt) = 0;
     void setFailureCallback(FailureCallback f) { mFailure = std::move(f); }
-    void setProgressCallback(ProgressCallback f) { mProgress = std::move(f); }
     void setFinishCallback(FinishCallback f) { mFinish = std::move(f); }
+    void setProgressCallback(ProgressCallback f) { mProgress = std::move(f); }
 
-    bool waitingForCallback() const { return mWaitingForCallback; }
-    bool active() const { return mActive; }
-
-  private:
-    engine::Database& connection();
-    std::optional<Record> fetchNext();
-    void sendNext();
-    void onReply(engine::HttpTask& task, const Record& record);
-    void finish();
-    void stopRun();
-
-    std::int64_t mNumToSend = 0;
-    bool mWaitingForCallback = false;
-    bool mActive = false;
-    std::unique_ptr<engine::Database> mConnection;
-    // The reading over the table in rowid order, as the last rowid it gave:
-    // each fetch reads the lowest stored row after it, so no statement stays
-    // open between frames and a request queued meanwhile never meets a lock.
-    std::optional<std::int64_t> mReading;
-    std::shared_ptr<engine::HttpTask> mTask; // the request in flight
+  protected:
     FailureCallback mFailure;
-    ProgressCallback mProgress;
     FinishCallback mFinish;
+    ProgressCallback mProgress;
 };
 
-// The send queue of the run, made by the first call.
-std::shared_ptr<EventQueue> getQueue();
+class Client {
+  public:
+    virtual ~Client() = default;
+    // Begins a session with the credentials.
+    virtual void start(const std::string& apiKey, const std::string& apiSecret) = 0;
+    // One event: a name and optional data (an object of text keys with
+    // number or text values; null for none).
+    virtual void event(const std::string& name, const Json& data = Json()) = 0;
+    virtual std::shared_ptr<Queue> getQueue() = 0;
+};
 
-// ---- sessions and requests --------------------------------------------------
+// The desktop logging stub: writes "apslr:" lines only, stores and sends nothing.
+std::shared_ptr<Client> newDesktopStub();
 
-// Opens a new session (a new GUID, the clock's seconds) and queues its
+// ---- the device client ------------------------------------------------------
+
+// Opens a new session (a new GUID, the clock's seconds) and queues its signed
 // session-start request. Raises naming a missing key or secret. An empty key,
-// secret or service address (APSALAR_API_URI) turns the client off, with
-// one log line: nothing is queued and later events are dropped.
+// secret or service address (APSALAR_API_URI) turns the client off, with one
+// log line: nothing is queued and later events are dropped.
 void start(const std::optional<std::string>& apiKey, const std::optional<std::string>& apiSecret);
-// Queues one event of the current session; `data` is null or an object of
-// texts and numbers. Before the first start the event is dropped.
+// Queues one signed event request of the current session; `data` is null or
+// an object of texts and numbers. Before the first start the event is dropped.
 void event(const std::string& name, const Json& data = nullptr);
 
-// The signed query: "secret?query" hashed with SHA-1, appended as "&h=".
+// The signed query: SHA-1 of "secret?query" appended as "&h=" and 40 hex digits.
 std::string addSecurityHash(const std::string& query, const std::string& secret);
 
 // Loads the client: fails with "apsalar is not supported on this platform."
 // when the documents folder is "UNKNOWN", else makes sure the store and its
-// table exist. Run by the module "common.libs.apsalar".
+// table exist. Run by the module "common.libs.apsalar", which then installs
+// the device client as the global `apsalar`.
 void load();
+// The device client: start, event and the send queue above.
+std::shared_ptr<Client> newDeviceClient();
 
 // Forgets the session and the queue (tests).
 void reset();
 
 } // namespace nimbo::apsalar
+
+namespace nimbo {
+// The global `apsalar`: null until the recorder's init installs the stub
+// (desktop) or loads the client (devices).
+extern std::shared_ptr<apsalar::Client> apsalarClient;
+} // namespace nimbo

@@ -1,6 +1,6 @@
 // The send queue: replays the stored rows one request at a time, oldest first,
 // and deletes each row once the service has accepted it.
-#include "common/libs/apsalar.h"
+#include "common/libs/apsalarQueue.h"
 #include "common/libs/log.h"
 #include "common/objects/contextMgr.h"
 #include "engine/calendarClock.h"
@@ -59,7 +59,7 @@ std::optional<Record> EventQueue::fetchNext() {
     return r;
 }
 
-void EventQueue::send(std::optional<std::int64_t> numRecords) {
+void EventQueue::send(std::optional<int> numRecords) {
     log::apsalar("eventQueue:send () called");
     try {
         if (mWaitingForCallback) {
@@ -92,7 +92,7 @@ void EventQueue::sendNext() {
     if (!c) {
         // The run stops here; the row stays and is the first one the next send tries.
         stopRun();
-        if (mFailure) mFailure(*record, Json(NO_CONNECTION), nullptr);
+        if (mFailure) mFailure(record->toJson(), Json(NO_CONNECTION), std::nullopt);
         return;
     }
     record->url += "&c=" + *c;
@@ -123,7 +123,7 @@ void EventQueue::onReply(engine::HttpTask& task, const Record& record) {
     if (result.is_discarded()) result = nullptr;
     if (!accepted(result)) {
         stopRun();
-        if (mFailure) mFailure(record, result, &task);
+        if (mFailure) mFailure(record.toJson(), result, task.getResponseCode());
         return;
     }
     try {
@@ -135,10 +135,10 @@ void EventQueue::onReply(engine::HttpTask& task, const Record& record) {
         stopRun();
         return;
     }
-    if (mProgress) mProgress(record);
+    if (mProgress) mProgress(record.toJson());
     // A counted send of what is left: the reading goes on with the next row.
     if (--mNumToSend > 0)
-        send(mNumToSend);
+        send(int(mNumToSend));
     else
         finish();
 }

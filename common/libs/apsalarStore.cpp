@@ -1,5 +1,5 @@
 // The event store: the table `events` in "apsalar.sqlite3" and its writes.
-#include "common/libs/apsalar.h"
+#include "common/libs/apsalarQueue.h"
 #include "common/libs/log.h"
 #include "engine/database.h"
 #include "engine/device.h"
