@@ -13,7 +13,7 @@ namespace {
 // What a simulated device reports about itself: its platform's values, then
 // those of the setting SIMULATED_DEVICE (an object of texts, see
 // engine::setDeviceValues). Desktop builds report none of these.
-void setSimulatedDeviceValues() {
+void setSimulatedDeviceValues(const std::string& platform) {
     if (!DEVICE) return;
     engine::DeviceInfo& info = engine::device();
     info.appId = "com.nimbo.quiz2";
@@ -21,6 +21,7 @@ void setSimulatedDeviceValues() {
     info.appName = configString("APP_NAME");
     info.osBrand = IOS ? "iOS" : "Android";
     info.osVersion = IOS ? "17.0" : "14";
+    info.uniqueId = "simulated-" + platform;
     if (ANDROID) {
         info.abi = "x86_64";
         info.brand = AMAZON ? "simulated-fire" : "simulated";
@@ -50,7 +51,7 @@ void runPlatformStart(const PlatformStart& start) {
     ANDROID = start.flags.android;
     AMAZON = start.flags.amazon;
     ENABLE_APSALAR = start.flags.apsalar;
-    setSimulatedDeviceValues();
+    setSimulatedDeviceValues(start.name);
     start.setSizes();
     if (start.letterbox) safe::require("common.platform.letterbox");
     if (!start.inputModule.empty()) safe::require("common.platform." + start.inputModule);
