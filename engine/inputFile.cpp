@@ -125,7 +125,7 @@ InputEntry parseEntry(const Json& entry) {
         return out;
     }
     throw EntryFault{
-        "expected one of \"touch\", \"key\", \"level\", \"app\", \"clock\" or \"device\""};
+        "expected one of \"touch\", \"key\", \"level\", \"app\" or \"clock\", or \"device\""};
 }
 
 } // namespace

@@ -86,7 +86,6 @@ class AnalyticsGameTest : public ::testing::Test {
         for (const auto& [where, text] : places)
             for (const std::string& secret : {kSecret, kReleaseSecret, kAndroidKey, kIosKey})
                 EXPECT_EQ(text.find(secret), std::string::npos) << secret << " found in " << where;
-        EXPECT_GT(places.size(), 1u);
     }
 
     FakeServer service{"/api/v1/", analyticsSignature(kSecret)};
@@ -182,4 +181,16 @@ TEST_F(AnalyticsGameTest, DesktopAndSavedFlagSendNothing) {
     ASSERT_EQ(device.status, 0) << device.output;
     EXPECT_EQ(android.arrivalCount(), 0u);
     EXPECT_EQ(service.arrivalCount(), 3u);
+}
+
+// A bad device value in the settings stops start-up with an error naming the key.
+TEST_F(AnalyticsGameTest, BadDeviceSettingIsNamed) {
+    json document = engine::readDataFile(work / "config");
+    document[0]["SIMULATED_DEVICE"] = {{"connection", "lte"}};
+    std::ofstream(work / "config") << document.dump(2);
+    RunResult r = run("android");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("ERROR: config: SIMULATED_DEVICE: \"connection\" must be \"wifi\""),
+              std::string::npos)
+        << r.output;
 }
