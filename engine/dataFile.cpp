@@ -22,9 +22,8 @@ Json parseData(const std::string& text, const std::string& name) {
     // before it can overflow the stack.
     const Json::parser_callback_t depthLimit = [&name](int depth, Json::parse_event_t event,
                                                        Json&) {
-        if (depth >= kMaxDataDepth &&
-            (event == Json::parse_event_t::object_start ||
-             event == Json::parse_event_t::array_start))
+        if (depth >= kMaxDataDepth && (event == Json::parse_event_t::object_start ||
+                                       event == Json::parse_event_t::array_start))
             throw std::runtime_error(name + ": nested deeper than " +
                                      std::to_string(kMaxDataDepth) + " levels");
         return true;

@@ -69,7 +69,8 @@ InputEntry parseLevel(const Json& entry, InputEntry out) {
     const Json& v = entry["level"];
     if (!v.is_array() || v.size() != 3 ||
         !std::all_of(v.begin(), v.end(), [](const Json& c) { return c.is_number(); }))
-        throw EntryFault{"\"level\" must be a list of three numbers [x, y, z], got " + shortDump(v)};
+        throw EntryFault{"\"level\" must be a list of three numbers [x, y, z], got " +
+                         shortDump(v)};
     out.level = {v[0].get<double>(), v[1].get<double>(), v[2].get<double>()};
     return out;
 }
