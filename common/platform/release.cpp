@@ -3,8 +3,6 @@
 
 namespace nimbo {
 
-NIMBO_MODULE("common.platform.release") {
-    RELEASE = true;
-}
+NIMBO_MODULE("common.platform.release") { RELEASE = true; }
 
 } // namespace nimbo
