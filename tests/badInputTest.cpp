@@ -303,3 +303,23 @@ TEST(BadInput, ASoundFileIsReadByItsDataNotItsHeadersFrameCount) {
     EXPECT_EQ(sound.frames(), (std::int64_t(1) << 36) - 1);
     EXPECT_TRUE(sound.readAll().empty());
 }
+
+// A screenshot never replaces a file that is not a PNG (here the configuration
+// through a mistyped request), and replaces a PNG whole.
+TEST(BadInput, AScreenshotIsWrittenWholeAndNeverOverAnotherKindOfFile) {
+    auto dir = testing_support::makeWorkDir("shotOver");
+    const std::string config = engine::readFile(dir / "config");
+    std::ofstream(dir / "old.png", std::ios::binary) << "\x89PNG\r\n\x1a\nold";
+    auto run = testing_support::runGame(
+        {"--headless", "--frames", "4", "--screenshot-at", "2:config", "--screenshot-at", "3:old.png"},
+        dir);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(
+                  "ERROR: screenshot config: refusing to overwrite a file that is not a PNG image"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(engine::readFile(dir / "config"), config);
+    EXPECT_GT(std::filesystem::file_size(dir / "old.png"), 100u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "old.png.part"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "config.part"));
+}
