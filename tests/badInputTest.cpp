@@ -323,3 +323,23 @@ TEST(BadInput, AScreenshotIsWrittenWholeAndNeverOverAnotherKindOfFile) {
     EXPECT_FALSE(std::filesystem::exists(dir / "old.png.part"));
     EXPECT_FALSE(std::filesystem::exists(dir / "config.part"));
 }
+
+// A text among GOTO_SCENE_RUN_ARGS reaches the screen's run as a string: the
+// art viewer then opens at that file instead of the first one.
+TEST(BadInput, RunArgumentsOfTheSingleSceneEntryArriveAsTexts) {
+    std::string shots[2];
+    const char* runArgs[2] = {"[]", "[\"resources/stickers.fla\"]"};
+    for (int i = 0; i < 2; ++i) {
+        auto dir = testing_support::makeWorkDir("runArgs");
+        editConfig(dir, "\"GOTO_SCENE\": false", "\"GOTO_SCENE\": true");
+        editConfig(dir, "\"GOTO_SCENE_FILE\": \"/path/to/scene\"",
+                   "\"GOTO_SCENE_FILE\": \"scenes/test/artViewer\"");
+        editConfig(dir, "\"GOTO_SCENE_RUN_ARGS\": []",
+                   std::string("\"GOTO_SCENE_RUN_ARGS\": ") + runArgs[i]);
+        auto run = testing_support::runGame(
+            {"--headless", "--frames", "6", "--screenshot-at", "5:shot.png"}, dir);
+        ASSERT_EQ(run.status, 0) << run.output;
+        shots[i] = engine::readFile(dir / "shot.png");
+    }
+    EXPECT_NE(shots[0], shots[1]) << "the file argument was ignored";
+}
