@@ -310,9 +310,9 @@ TEST(BadInput, AScreenshotIsWrittenWholeAndNeverOverAnotherKindOfFile) {
     auto dir = testing_support::makeWorkDir("shotOver");
     const std::string config = engine::readFile(dir / "config");
     std::ofstream(dir / "old.png", std::ios::binary) << "\x89PNG\r\n\x1a\nold";
-    auto run = testing_support::runGame(
-        {"--headless", "--frames", "4", "--screenshot-at", "2:config", "--screenshot-at", "3:old.png"},
-        dir);
+    auto run = testing_support::runGame({"--headless", "--frames", "4", "--screenshot-at",
+                                         "2:config", "--screenshot-at", "3:old.png"},
+                                        dir);
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find(
                   "ERROR: screenshot config: refusing to overwrite a file that is not a PNG image"),

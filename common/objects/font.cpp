@@ -42,10 +42,11 @@ std::shared_ptr<Font> loadFont(Context& context, const std::string& file, double
                                const std::optional<std::string>& charcodes) {
     return context.loadCached<Font>(Context::fontKey(file, point, charcodes),
                                     Context::fontKindLabel(point, charcodes), file, [&] {
-        auto font = newFont(context);
-        font->loadFromTTF(file, charcodes.value_or(DEFAULT_CHARCODES), point);
-        return font;
-    });
+                                        auto font = newFont(context);
+                                        font->loadFromTTF(
+                                            file, charcodes.value_or(DEFAULT_CHARCODES), point);
+                                        return font;
+                                    });
 }
 
 NIMBO_MODULE("common.objects.font") {
