@@ -8,6 +8,7 @@
 #include "common/objects/fsm.h"
 #include "common/objects/navState.h"
 #include "common/objects/stack.h"
+#include "common/objects/touchRouting.h"
 #include "engine/layer.h"
 
 #include <any>
@@ -21,9 +22,9 @@ namespace nimbo {
 
 class NavMgr {
   public:
-    // Results of an object's touch-down handler.
-    static constexpr int TOUCH_CAPTURE = 1;
-    static constexpr int TOUCH_SHARE = 2;
+    // Results of an object's touch-down handler (touchRouting.h).
+    static constexpr int TOUCH_CAPTURE = nimbo::TOUCH_CAPTURE;
+    static constexpr int TOUCH_SHARE = nimbo::TOUCH_SHARE;
 
     // Makes the stacks, the main Fsm and the main State in the context,
     // registers every object made from now on, hooks the render table and the
