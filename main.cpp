@@ -1,4 +1,4 @@
 // The game binary.
-#include "common/platform/host.h"
+#include "common/platform/runHost.h"
 
 int main(int argc, char** argv) { return nimbo::runHost(argc, argv); }

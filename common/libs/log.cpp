@@ -1,7 +1,7 @@
 #include "common/libs/log.h"
 
 #include "common/libs/config.h"
-#include "objects/globals.h"
+#include "common/libs/globals.h"
 #include "engine/logSink.h"
 
 #include <cmath>

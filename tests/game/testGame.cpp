@@ -15,7 +15,7 @@
 #include "common/libs/safe.h"
 #include "common/objects/navState.h"
 #include "common/objects/sandbox.h"
-#include "common/platform/host.h"
+#include "common/platform/runHost.h"
 #include "engine/device.h"
 #include "objects/metricMgr.h"
 
@@ -28,8 +28,8 @@ namespace {
 
 int argument(const ScriptArgs& args, std::size_t i) {
     if (i >= args.size()) return 0;
-    const Json* value = std::any_cast<Json>(&args[i]);
-    return value && value->is_number() ? value->get<int>() : 0;
+    const double* value = std::any_cast<double>(&args[i]);
+    return value ? int(*value) : 0;
 }
 
 } // namespace

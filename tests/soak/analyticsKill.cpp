@@ -113,7 +113,9 @@ int main(int argc, char** argv) {
     const fs::path store = work / "docs" / "apsalar.sqlite3", out = work / "out.txt";
 
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMs(5, 150);
+    // Start-up takes about 0.2 s (the progress store syncs its files): most kills land
+    // after it, while the game queues and sends, some during it.
+    std::uniform_int_distribution<int> delayMs(20, 450);
     std::set<std::string> reported, accepted, lostLabels;
     std::size_t seenArrivals = 0;
     std::set<std::string> everReceived;
