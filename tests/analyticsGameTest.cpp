@@ -194,3 +194,21 @@ TEST_F(AnalyticsGameTest, BadDeviceSettingIsNamed) {
               std::string::npos)
         << r.output;
 }
+
+// A service that never answers: HTTP_TOTAL_TIMEOUT ends the request as a
+// failure with no reply, the rows stay, and the next send tries the first again.
+TEST_F(AnalyticsGameTest, TotalTimeOutSettingEndsASilentRequest) {
+    json document = engine::readDataFile(work / "config");
+    document[0]["HTTP_TOTAL_TIMEOUT"] = 0.3;
+    std::ofstream(work / "config") << document.dump(2);
+    service.script({Reply::never()}, Reply::never());
+    RunResult r = run("android", {"--frames", "400"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("apslr:\tsend failure!\napslr:\tresult code=0\n"), std::string::npos)
+        << r.output;
+    std::vector<Arrival> seen = service.arrivals();
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[1].rawQuery.substr(0, seen[1].rawQuery.find("&h=")),
+              seen[0].rawQuery.substr(0, seen[0].rawQuery.find("&h=")));
+    EXPECT_EQ(storedNames(), (std::vector<std::string>{"start", "launch", "launch_v2.0"}));
+}
