@@ -11,11 +11,8 @@
 
 namespace {
 
-class BenchScreen : public nimbo::BaseObject, public nimbo::HasLayers {
+class BenchScreen : public nimbo::BaseObject, public nimbo::HasLayers, public nimbo::NavScreen {
   public:
-    BenchScreen() {
-        getClassName.override([](const auto&) { return std::string("nav state"); });
-    }
     std::vector<std::shared_ptr<nimbo::Layer>> getLayers() const override { return layers; }
     std::vector<std::shared_ptr<nimbo::Layer>> layers;
     std::vector<nimbo::ObjectPtr> registered;

@@ -17,11 +17,8 @@ using nimbo::ObjectPtr;
 namespace {
 
 // A screen: a nav state with layers and the objects its script made.
-class TestScreen : public nimbo::BaseObject, public nimbo::HasLayers {
+class TestScreen : public nimbo::BaseObject, public nimbo::HasLayers, public nimbo::NavScreen {
   public:
-    TestScreen() {
-        getClassName.override([](const auto&) { return std::string("nav state"); });
-    }
     std::vector<std::shared_ptr<nimbo::Layer>> getLayers() const override { return layers; }
     std::vector<std::shared_ptr<nimbo::Layer>> layers;
     std::vector<ObjectPtr> registered;

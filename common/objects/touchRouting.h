@@ -24,6 +24,13 @@ inline constexpr int TOUCH_SHARE = 2;   // the object shares the touch; the sear
 
 using ObjectPtr = std::shared_ptr<BaseObject>;
 
+// The type of a screen to the router: after a screen come the objects its
+// script made (NavState is one).
+class NavScreen {
+  public:
+    virtual ~NavScreen() = default;
+};
+
 // How the router sees the screen as it is at the moment of a touch.
 class TouchScene {
   public:
