@@ -60,8 +60,7 @@ bool AnimPlayer::step(double dt) {
             double into = std::fmod(mTime - start, length);
             if (length - into <= eps) into = 0;
             mTime = start + into;
-        }
-        else if (mTime < start)
+        } else if (mTime < start)
             mTime = end - std::fmod(start - mTime, length);
         break;
     case Mode::PingPong:
