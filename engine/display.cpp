@@ -17,7 +17,9 @@ std::runtime_error sdlError(const std::string& what) {
 }
 } // namespace
 
-Display::~Display() { close(); }
+Display::~Display() {
+    close();
+}
 
 void Display::close() {
     if (mRenderer) Texture::releaseAll(mRenderer);
@@ -72,9 +74,11 @@ bool isPng(const std::string& file) {
 
 void Display::saveScreenshot(const std::string& file) const {
     if (!mRenderer) throw std::runtime_error("screenshot " + file + ": nothing is drawn yet");
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!shot) throw sdlError("screenshot " + file);
-    int rc = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch);
+    int rc = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels,
+                                  shot->pitch);
     // Never over another kind of file (a mistyped name may be the configuration).
     if (rc == 0 && std::filesystem::exists(file) && !isPng(file)) {
         SDL_FreeSurface(shot);

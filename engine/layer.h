@@ -1,8 +1,8 @@
 #pragma once
 // A layer: props drawn in ascending priority through a viewport and an
 // optional camera, and a partition that lists the props in a rectangle.
-#include "engine/orthoCamera.h"
 #include "engine/histogram.h"
+#include "engine/orthoCamera.h"
 #include "engine/prop.h"
 #include "engine/viewport.h"
 

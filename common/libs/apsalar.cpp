@@ -56,13 +56,10 @@ void logEvent(const std::string& name, const Json& data) {
     if (!log::apsalarOpen()) return;
     print();
     print(util::bar);
-    log::apsalar("event called with name \"" + name + "\"");
+    log::apsalar(std::string("event called with name ") + util::quoted(name));
     if (data.is_object()) {
         log::apsalar("with data:");
-        for (const auto& [key, value] : data.items())
-            log::apsalar(
-                "\t" + key + " = " +
-                (value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump()));
+        logDataLines(data);
     }
     print(util::bar);
     print();

@@ -49,6 +49,9 @@ class Client {
 
 // The desktop logging stub: writes "apslr:" lines only, stores and sends nothing.
 std::shared_ptr<Client> newDesktopStub();
+// One "apslr:" line per entry of an event's data: a tab, the key, " = " and
+// the value (texts in double quotes). Nothing for data that is not a table.
+void logDataLines(const Json& data);
 
 // ---- the device client ------------------------------------------------------
 

@@ -107,11 +107,6 @@ class NavMgr {
     std::shared_ptr<Fsm> mainFsm() const { return mMainFsm; }
     std::shared_ptr<State> mainState() const { return mMainState; }
 
-    // Set by the touch-routing module: attach subscribes the router (init
-    // calls it); forgetTouches drops an object from every capture.
-    std::function<void(NavMgr&)> attachTouchRouting;
-    std::function<void(const BaseObject&)> forgetTouches;
-
     // Forgets everything (tests).
     void reset();
 

@@ -39,11 +39,11 @@ namespace {
 const char* const kLibraries[] = {"color", "flash", "line", "log", "tiled", "time", "util"};
 
 const char* const kObjectModules[] = {
-    "anim",      "button",  "box2d",    "camera",   "circle",    "context",        "dragObject",
-    "eventPublisher", "font", "fsm",    "group",    "groupChild", "layer",         "navMgr",
-    "navState",  "pageControl", "prop", "rect",     "sandbox",   "sound",          "stack",
-    "state",     "textbox", "texture",  "thread",   "tiledMap",  "touchMgr",       "transform",
-    "queue"};
+    "anim",       "button",         "box2d",    "camera",      "circle",  "context",
+    "dragObject", "eventPublisher", "font",     "fsm",         "group",   "groupChild",
+    "layer",      "navMgr",         "navState", "pageControl", "prop",    "rect",
+    "sandbox",    "sound",          "stack",    "state",       "textbox", "texture",
+    "thread",     "tiledMap",       "touchMgr", "transform",   "queue"};
 
 void loadConfiguration() {
     std::string file = RELEASE ? "default.config" : "config";
@@ -68,9 +68,11 @@ std::vector<std::string> startupModules() {
 }
 
 NIMBO_MODULE("common.platform.environment") {
-    for (const char* lib : kLibraries) safe::require(std::string("common.libs.") + lib);
+    for (const char* lib : kLibraries)
+        safe::require(std::string("common.libs.") + lib);
     loadConfiguration();
-    for (const char* module : kObjectModules) safe::require(std::string("common.objects.") + module);
+    for (const char* module : kObjectModules)
+        safe::require(std::string("common.objects.") + module);
     SCREEN_UNITS_X = 960;
     SCREEN_UNITS_Y = 640;
     SCREEN_X_OFFSET = 0;
