@@ -159,9 +159,14 @@ void TextBox::render() {
     const int w = mWidth > 0 ? int(std::ceil(mWidth)) : widest;
     const int h = mLines.empty() ? 0 : int(mLines.size() - 1) * skip + mFont->height();
     if (w <= 0 || h <= 0) return;
+    // The span glyphs get an image of their own only when the string has spans.
+    bool hasSpans = false;
+    for (const Line& line : mLines)
+        for (std::size_t k = line.begin; k < line.end && !hasSpans; ++k)
+            hasSpans = mMarked.colorOf[k] != 0;
     SDL_Surface* plain = newSurface(w, h);
-    SDL_Surface* spans = newSurface(w, h);
-    if (!plain || !spans) {
+    SDL_Surface* spans = hasSpans ? newSurface(w, h) : nullptr;
+    if (!plain || (hasSpans && !spans)) {
         SDL_FreeSurface(plain);
         SDL_FreeSurface(spans);
         return;
@@ -201,6 +206,7 @@ void TextBox::render() {
         SDL_FreeSurface(spans);
         return;
     }
+    if (!spans) return;
     try {
         mSpans = Texture::fromSurface(spans, "text spans");
     } catch (const std::exception&) {
@@ -210,9 +216,9 @@ void TextBox::render() {
 
 void TextBox::draw(SDL_Renderer* renderer, const TextTransform& m, const float color[4]) {
     layout();
-    if (!renderer || !mPlain || !mSpans) return;
+    if (!renderer || !mPlain) return;
     SDL_Texture* plainTexture = mPlain->on(renderer);
-    SDL_Texture* spansTexture = mSpans->on(renderer);
+    SDL_Texture* spansTexture = mSpans ? mSpans->on(renderer) : nullptr;
     const double w = mPlain->width(), h = mPlain->height();
     // Corners in box units (y up): top-left, top-right, bottom-right, bottom-left.
     const double xs[4] = {mLeft, mLeft + w, mLeft + w, mLeft};

@@ -79,7 +79,8 @@ class TextBox {
     std::vector<Line> mLines;
     std::vector<std::string> mLineTexts;
     // Rendered pixels: the box-coloured glyphs in white, the span glyphs in
-    // their colours. As textures, their uploads go with the display's renderer.
+    // their colours (none when the string has no spans). As textures, their
+    // uploads go with the display's renderer.
     std::shared_ptr<Texture> mPlain;
     std::shared_ptr<Texture> mSpans;
     double mLeft = 0, mTop = 0; // the images' top-left corner in box units (y up)
