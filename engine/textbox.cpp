@@ -215,6 +215,8 @@ void TextBox::render() {
 }
 
 void TextBox::draw(SDL_Renderer* renderer, const TextTransform& m, const float color[4]) {
+    // Rendered text keeps its pixels only on its renderer: drawn elsewhere, it is rendered again.
+    if (mPlain && !mPlain->canDrawOn(renderer)) mDirty = true;
     layout();
     if (!renderer || !mPlain) return;
     SDL_Texture* plainTexture = mPlain->on(renderer);
