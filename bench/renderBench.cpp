@@ -25,6 +25,7 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <malloc.h>
 
@@ -129,6 +130,17 @@ template <typename A, typename B> void paired(benchmark::State& state, A a, B b)
         std::chrono::duration<double, std::milli>(tb).count() / double(state.iterations()));
 }
 
+// Min and max beside the mean and median of repeated runs (--benchmark_repetitions).
+void spread(benchmark::internal::Benchmark* b) {
+    b->ComputeStatistics("min",
+                            [](const std::vector<double>& v) {
+                                return *std::min_element(v.begin(), v.end());
+                            })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) {
+            return *std::max_element(v.begin(), v.end());
+        });
+}
+
 } // namespace
 
 // A prop's full-screen opaque rectangle beside SDL_RenderFillRect without blending.
@@ -152,7 +164,7 @@ static void BM_OpaqueRectOverFillRect(benchmark::State& state) {
             SDL_RenderFlush(target.renderer);
         });
 }
-BENCHMARK(BM_OpaqueRectOverFillRect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpaqueRectOverFillRect)->Unit(benchmark::kMicrosecond)->Apply(spread);
 
 // The art viewer's frame (on resources/buttons.fla) at w x h beside the bare SDL frame.
 static void BM_ArtViewerOverBareFrame(benchmark::State& state) {
@@ -194,7 +206,7 @@ static void BM_ArtViewerOverBareFrame(benchmark::State& state) {
 BENCHMARK(BM_ArtViewerOverBareFrame)
     ->Args({960, 640})
     ->Args({2048, 1536})
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)->Apply(spread);
 
 // 1,000 framework props made, drawn once and destroyed with their context,
 // beside 1,000 bare engine props made, drawn and dropped.
@@ -245,7 +257,7 @@ static void BM_FrameworkPropsOverEngineProps(benchmark::State& state) {
                 layer->removeProp(p.get());
         });
 }
-BENCHMARK(BM_FrameworkPropsOverEngineProps)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameworkPropsOverEngineProps)->Arg(1000)->Unit(benchmark::kMicrosecond)->Apply(spread);
 
 // Emptying a context of N props in one layer; `per_prop` is the time of one.
 static void BM_EmptyContext(benchmark::State& state) {
@@ -264,7 +276,7 @@ static void BM_EmptyContext(benchmark::State& state) {
         benchmark::Counter(double(n) * double(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_EmptyContext)->Arg(1000)->Arg(32000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyContext)->Arg(1000)->Arg(32000)->Unit(benchmark::kMillisecond)->Apply(spread);
 
 namespace {
 // Bytes the allocator has handed out and not yet been given back, in MB.
@@ -288,4 +300,4 @@ static void BM_AtlasMemory(benchmark::State& state) {
     }
     state.counters["MB"] = grown;
 }
-BENCHMARK(BM_AtlasMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtlasMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(spread);
