@@ -24,8 +24,8 @@
 #include "engine/texture.h"
 
 #include <SDL.h>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <malloc.h>
 
@@ -132,13 +132,11 @@ template <typename A, typename B> void paired(benchmark::State& state, A a, B b)
 
 // Min and max beside the mean and median of repeated runs (--benchmark_repetitions).
 void spread(benchmark::internal::Benchmark* b) {
-    b->ComputeStatistics("min",
-                            [](const std::vector<double>& v) {
-                                return *std::min_element(v.begin(), v.end());
-                            })
-        ->ComputeStatistics("max", [](const std::vector<double>& v) {
-            return *std::max_element(v.begin(), v.end());
-        });
+    b->ComputeStatistics("min", [](const std::vector<double>& v) {
+         return *std::min_element(v.begin(), v.end());
+     })->ComputeStatistics("max", [](const std::vector<double>& v) {
+        return *std::max_element(v.begin(), v.end());
+    });
 }
 
 } // namespace
@@ -206,7 +204,8 @@ static void BM_ArtViewerOverBareFrame(benchmark::State& state) {
 BENCHMARK(BM_ArtViewerOverBareFrame)
     ->Args({960, 640})
     ->Args({2048, 1536})
-    ->Unit(benchmark::kMicrosecond)->Apply(spread);
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(spread);
 
 // 1,000 framework props made, drawn once and destroyed with their context,
 // beside 1,000 bare engine props made, drawn and dropped.
@@ -257,7 +256,10 @@ static void BM_FrameworkPropsOverEngineProps(benchmark::State& state) {
                 layer->removeProp(p.get());
         });
 }
-BENCHMARK(BM_FrameworkPropsOverEngineProps)->Arg(1000)->Unit(benchmark::kMicrosecond)->Apply(spread);
+BENCHMARK(BM_FrameworkPropsOverEngineProps)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(spread);
 
 // Emptying a context of N props in one layer; `per_prop` is the time of one.
 static void BM_EmptyContext(benchmark::State& state) {
