@@ -1,5 +1,6 @@
 #include "engine/display.h"
 
+#include "engine/logSink.h"
 #include "engine/texture.h"
 
 #include <SDL.h>
@@ -14,7 +15,9 @@ std::runtime_error sdlError(const std::string& what) {
 }
 } // namespace
 
-Display::~Display() { close(); }
+Display::~Display() {
+    close();
+}
 
 void Display::close() {
     if (mRenderer) Texture::releaseAll(mRenderer);
@@ -24,9 +27,11 @@ void Display::close() {
     mRenderer = nullptr;
     mSurface = nullptr;
     mWindow = nullptr;
+    mAccelerated = false;
 }
 
-void Display::open(const std::string& title, int width, int height, bool headless) {
+void Display::open(const std::string& title, int width, int height, bool headless,
+                   RendererChoice renderer) {
     if (isOpen()) return;
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw sdlError("cannot start video");
@@ -41,7 +46,19 @@ void Display::open(const std::string& title, int width, int height, bool headles
         mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    width, height, SDL_WINDOW_SHOWN);
         if (!mWindow) throw sdlError("cannot open window");
-        mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer != RendererChoice::Software) {
+            mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
+            mAccelerated = mRenderer != nullptr;
+            if (!mRenderer)
+                printLine(std::string("no accelerated renderer (") + SDL_GetError() +
+                          "): drawing with the software renderer");
+        }
+        if (!mRenderer) {
+            // Software pixels go to the window as they are, not through an
+            // OpenGL texture of SDL's.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+        }
     }
     if (!mRenderer) throw sdlError("cannot create renderer");
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
@@ -60,9 +77,11 @@ void Display::present() {
 
 void Display::saveScreenshot(const std::string& file) const {
     if (!mRenderer) throw std::runtime_error("screenshot " + file + ": nothing is drawn yet");
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!shot) throw sdlError("screenshot " + file);
-    int rc = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch);
+    int rc = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels,
+                                  shot->pitch);
     if (rc == 0) rc = IMG_SavePNG(shot, file.c_str());
     SDL_FreeSurface(shot);
     if (rc != 0) throw sdlError("cannot write screenshot " + file);

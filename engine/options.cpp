@@ -12,8 +12,8 @@ long long parseInt(const std::string& option, const std::string& text, long long
     long long value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < min)
-        throw OptionError(option + ": expected a whole number of at least " +
-                          std::to_string(min) + ", got '" + text + "'");
+        throw OptionError(option + ": expected a whole number of at least " + std::to_string(min) +
+                          ", got '" + text + "'");
     return value;
 }
 
@@ -26,6 +26,12 @@ void parseSize(const std::string& text, Options& options) {
 }
 
 } // namespace
+
+RendererChoice parseRenderer(const std::string& what, const std::string& name) {
+    if (name == "software") return RendererChoice::Software;
+    if (name == "accelerated") return RendererChoice::Accelerated;
+    throw OptionError(what + ": expected software or accelerated, got '" + name + "'");
+}
 
 Options parseOptions(int argc, const char* const* argv) {
     Options options;
@@ -52,7 +58,8 @@ Options parseOptions(int argc, const char* const* argv) {
         } else if (arg == "--platform") {
             std::string name = value();
             bool known = false;
-            for (const char* p : kPlatforms) known = known || name == p;
+            for (const char* p : kPlatforms)
+                known = known || name == p;
             if (!known)
                 throw OptionError("--platform: unknown platform '" + name +
                                   "' (osx, windows, iphone, ipad, android, amazon)");
@@ -69,6 +76,8 @@ Options parseOptions(int argc, const char* const* argv) {
             parseSize(value(), options);
         } else if (arg == "--retina") {
             options.retina = parseInt(arg, value(), 0) != 0;
+        } else if (arg == "--renderer") {
+            options.renderer = parseRenderer(arg, value());
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else {
@@ -91,8 +100,11 @@ std::string helpText() {
            "  --documents DIR        folder for saved progress (default: working folder)\n"
            "  --seed N               seed of the random generator\n"
            "  --input FILE           replay a JSON list of timed inputs\n"
-           "  --view WxH             simulated device view size (android, amazon; default 1280x720)\n"
+           "  --view WxH             simulated device view size (android, amazon; default "
+           "1280x720)\n"
            "  --retina 0|1           simulated retina display (iphone, ipad; default 1)\n"
+           "  --renderer NAME        software or accelerated (a window's default: accelerated,\n"
+           "                         falling back to software); headless runs draw in software\n"
            "  --help                 this text\n";
 }
 

@@ -26,7 +26,8 @@ void sceneLoop() {
         std::string file = configString("GOTO_SCENE_FILE");
         auto scene = navMgr.load(globalContext, "scene", file);
         ScriptArgs args;
-        for (const Json& value : safe::unpack(config()["GOTO_SCENE_RUN_ARGS"])) args.push_back(value);
+        for (const Json& value : safe::unpack(config()["GOTO_SCENE_RUN_ARGS"]))
+            args.push_back(value);
         std::any event = navMgr.goTo(scene, args);
         print("test scene raised event " + eventText(event) + ". reloading.");
     }

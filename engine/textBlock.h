@@ -28,11 +28,11 @@ struct TextTransform {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0; // x' = a x + c y + tx, y' = b x + d y + ty
 };
 
-class TextBox {
+class TextBlock {
   public:
-    TextBox() = default;
-    TextBox(const TextBox&) = delete;
-    TextBox& operator=(const TextBox&) = delete;
+    TextBlock() = default;
+    TextBlock(const TextBlock&) = delete;
+    TextBlock& operator=(const TextBlock&) = delete;
 
     // The font to draw with; shared, as fonts are cached resources. Default none (nothing drawn).
     void setFont(std::shared_ptr<Font> font);
@@ -79,9 +79,13 @@ class TextBox {
     std::vector<Line> mLines;
     std::vector<std::string> mLineTexts;
     // Rendered pixels: the box-coloured glyphs in white, the span glyphs in
-    // their colours. As textures, their uploads go with the display's renderer.
+    // their colours (none when the string has no spans). As textures, their
+    // uploads go with the display's renderer.
     std::shared_ptr<Texture> mPlain;
     std::shared_ptr<Texture> mSpans;
+    // Both stretched to the size they are drawn at on the software renderer, when it is not theirs.
+    std::shared_ptr<Texture> mPlainStretched, mSpansStretched;
+    int mStretchW = 0, mStretchH = 0;
     double mLeft = 0, mTop = 0; // the images' top-left corner in box units (y up)
 };
 
@@ -89,14 +93,14 @@ class TextBox {
 // text rectangle.
 class TextDeck : public Deck {
   public:
-    TextDeck() : mBox(std::make_shared<TextBox>()) {}
-    TextBox& box() const { return *mBox; }
+    TextDeck() : mBox(std::make_shared<TextBlock>()) {}
+    TextBlock& box() const { return *mBox; }
 
     void draw(DrawTarget& target, int index) const override;
     std::optional<Rect> bounds(int index) const override;
 
   private:
-    std::shared_ptr<TextBox> mBox;
+    std::shared_ptr<TextBlock> mBox;
 };
 
 } // namespace engine
