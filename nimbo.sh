@@ -4,6 +4,8 @@
 #   ./nimbo.sh test   install what is missing, check the formatting, build, run
 #                     every test (a normal build, then the suite under ASan and UBSan)
 #   ./nimbo.sh fuzz [SECONDS]   run every fuzz target for SECONDS (default 60)
+#   ./nimbo.sh soak   build, then kill a saving program 500 times and check
+#                     that no reported save is lost
 set -eu
 cd "$(dirname "$0")"
 
@@ -113,8 +115,13 @@ fuzz)
     build_fuzz
     run_fuzz -max_total_time="${2:-60}"
     ;;
+soak)
+    install_missing
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    tests/soak/soak.sh build/nimbo_soak "${2:-500}" "${3:-13}"
+    ;;
 *)
-    echo "usage: $0 [play|test|fuzz [SECONDS]]" >&2
+    echo "usage: $0 [play|test|fuzz [SECONDS]|soak]" >&2
     exit 2
     ;;
 esac

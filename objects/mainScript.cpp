@@ -7,6 +7,9 @@
 #include "common/libs/safe.h"
 #include "common/objects/navMgr.h"
 #include "objects/globals.h"
+#include "objects/metricMgr.h"
+#include "objects/musicMgr.h"
+#include "objects/stateMgr.h"
 
 namespace nimbo {
 
@@ -46,7 +49,14 @@ void sceneLoop() {
 
 NIMBO_MODULE("main") {
     makeGlobals();
+    for (const char* module : {"objects.episodeMgr", "objects.stateMgr", "objects.timer",
+                               "objects.movieBars", "objects.musicMgr", "objects.metricMgr"})
+        safe::require(module);
     makeLongLivedContexts();
+    // The game data managers, in the order the game entry runs them.
+    metricMgr.init();
+    stateMgr.init(*globalContext);
+    musicMgr.init(*globalContext);
     // The menus come with the game shell; until then only the single-scene entry runs.
     if (configFlag("GOTO_SCENE")) navMgr.start(sceneLoop);
 }

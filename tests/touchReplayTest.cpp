@@ -54,7 +54,11 @@ TEST(TouchReplay, PressAndReleaseOnTheTestScreenLogTheSameTwice) {
         {"frame": 9, "touch": "up", "x": 495, "y": 335},
         {"frame": 30, "touch": "down", "x": 480, "y": 320}
     ])";
-    auto first = replay(dir, "osx"), second = replay(dir, "osx");
+    auto first = replay(dir, "osx");
+    // Each run starts as the first one did: without saved progress.
+    for (const char* saved : {"gamestate.json", "gamestate.json.bak"})
+        std::filesystem::remove(dir / saved);
+    auto second = replay(dir, "osx");
     ASSERT_EQ(first.status, 0) << first.output;
     ASSERT_EQ(second.status, 0) << second.output;
     auto lines = gameLines(first);
