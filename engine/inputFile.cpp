@@ -2,6 +2,7 @@
 
 #include "engine/dataFile.h"
 #include "engine/device.h"
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -117,8 +118,8 @@ InputEntry parseEntry(const Json& entry) {
     if (entry.contains("device")) {
         onlyKeys(entry, {"device"});
         out.kind = InputEntry::Kind::Device;
-        out.device = entry["device"];
         try {
+            out.device = deviceValuesFrom(entry["device"]);
             withDeviceValues(DeviceInfo{}, out.device);
         } catch (const DeviceValuesError& e) {
             throw EntryFault{e.what()};

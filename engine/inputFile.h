@@ -9,10 +9,11 @@
 //   "clock": seconds                      sets the calendar clock (whole seconds)
 //   "device": {"connection": "none", ...} sets device values (see setDeviceValues)
 // Entries of one frame are delivered in the order of the file.
+#include "engine/device.h"
 #include "engine/inputTouch.h"
 #include "engine/levelSensor.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <stdexcept>
@@ -32,7 +33,7 @@ struct InputEntry {
     TouchEvent touch;       // Touch
     LevelReading level{};   // Level
     std::int64_t clock = 0; // Clock: seconds since the epoch
-    nlohmann::json device;  // Device: the values to set
+    DeviceValues device;    // Device: the values to set
 };
 
 // Reads and checks an input file; entries come back sorted by frame (stable).
