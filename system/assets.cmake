@@ -10,7 +10,8 @@
 
 add_executable(artExporter
   system/artExporter/main.cpp system/artExporter/manifest.cpp system/artExporter/packer.cpp
-  system/artExporter/deck.cpp system/artExporter/atlas.cpp system/artExporter/contactSheet.cpp)
+  system/artExporter/deck.cpp system/artExporter/atlas.cpp system/artExporter/contactSheet.cpp
+  system/artExporter/tween.cpp)
 target_include_directories(artExporter PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(artExporter PRIVATE ${NIMBO_WARNINGS})
 target_link_libraries(artExporter PRIVATE PkgConfig::SDL2 nlohmann_json::nlohmann_json)
