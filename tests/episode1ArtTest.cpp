@@ -702,6 +702,9 @@ TEST(Episode1Art, MockQuestionScreensShowTheArtWhereTheQuestionsPutIt) {
         auto [b2x, b2y] = at(-350, 553);
         s.sprite("HowManyBirds", 5, b2x, b2y, -1, 38 - 45, 1);
         s.save("birds.png");
+        MockScreen whole; // the whole wheel, shrunk to fit the screen
+        whole.sprite("HowManyBirds", 7, 0, 0, 0.45, -45);
+        whole.save("birdsWheel.png");
     }
     {
         // The apple stand at the start of the apple question.
