@@ -8,10 +8,10 @@
 // strips/, and mock question screens to its mocks/, for review.
 #include "common/libs/flash.h"
 #include "engine/animCurve.h"
-#include "engine/camera.h"
 #include "engine/dataFile.h"
 #include "engine/display.h"
 #include "engine/layer.h"
+#include "engine/orthoCamera.h"
 #include "engine/prop.h"
 #include "engine/renderTable.h"
 #include "engine/texture.h"
@@ -638,7 +638,7 @@ TEST(Episode1Art, MockQuestionScreensShowTheArtWhereTheQuestionsPutIt) {
         s.save("gallery.png");
         // And before the curtain opens, seen through the question's camera.
         MockScreen c;
-        auto camera = std::make_shared<engine::Camera>();
+        auto camera = std::make_shared<engine::OrthoCamera>();
         camera->setLoc(0, 230);
         camera->setScl(1.75, 1.75);
         c.layer->setCamera(camera);

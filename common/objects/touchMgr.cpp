@@ -2,7 +2,6 @@
 
 #include "common/libs/safe.h"
 #include "common/objects/layer.h"
-#include "common/objects/touchRouting.h"
 #include "engine/input.h"
 
 namespace nimbo {
@@ -40,7 +39,6 @@ void TouchMgr::reset() {
 NIMBO_MODULE("common.objects.touchMgr") {
     safe::require("common.objects.eventPublisher");
     touchMgrInstance();
-    installTouchRouting();
 }
 
 } // namespace nimbo
