@@ -387,8 +387,8 @@ TEST(Episode1Art, PicturesFitHowTheirQuestionsPlaceTurnAndTouchThem) {
     };
     Box head = headOf(4);
     for (int f = 4; f <= 38; ++f) {
-        int sprite = frames[f - 1]["id"];
-        EXPECT_TRUE(std::any_of(primsOf(mDeck, sprite).begin(), primsOf(mDeck, sprite).end(),
+        auto prims = primsOf(mDeck, frames[f - 1]["id"]);
+        EXPECT_TRUE(std::any_of(prims.begin(), prims.end(),
                                 [&](const Prim& p) {
                                     return std::abs(p.box.x0 - head.x0) < 0.01 &&
                                            std::abs(p.box.y0 - head.y0) < 0.01;
