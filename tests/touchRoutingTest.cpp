@@ -43,13 +43,12 @@ struct World {
     nimbo::TouchRouter router;
     std::vector<std::string> log;
     std::map<std::string, ObjectPtr> objects;
-    nimbo::EventPublisher<TouchPhase, int, double, double, int>::Listener listener;
+    nimbo::TouchMgr::Listener listener;
 
     World() {
-        listener = touchMgr.addListener(nimbo::TouchMgr::EVENT_TOUCH,
-                                        [this](TouchPhase p, int i, double x, double y, int t) {
-                                            router.route({p, i, x, y, t}, screen);
-                                        });
+        listener = touchMgr.addListener(
+            nimbo::TouchMgr::EVENT_TOUCH,
+            [this](const engine::TouchEvent& event) { router.route(event, screen); });
     }
     ~World() {
         touchMgr.removeListener(listener);

@@ -76,9 +76,8 @@ void attachTouchRouting(NavMgr& nav) {
     // One subscription however often init runs.
     static TouchMgr::Listener sTouch;
     touchMgr.removeListener(sTouch);
-    sTouch = touchMgr.addListener(TouchMgr::EVENT_TOUCH, [&nav](engine::TouchPhase phase, int index,
-                                                                double x, double y, int taps) {
-        route(touchRouter(), {phase, index, x, y, taps}, walkOf(nav));
+    sTouch = touchMgr.addListener(TouchMgr::EVENT_TOUCH, [&nav](const engine::TouchEvent& event) {
+        route(touchRouter(), event, walkOf(nav));
     });
     static EventPublisher<bool>::Listener sBack;
     if (ANDROID && androidMgr) {
