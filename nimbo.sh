@@ -5,7 +5,8 @@
 #                     every test (a normal build, then the suite under ASan and UBSan)
 #   ./nimbo.sh fuzz [SECONDS]   run every fuzz target for SECONDS (default 60)
 #   ./nimbo.sh soak   build, then kill a saving program 500 times and check
-#                     that no reported save is lost
+#                     that no reported save is lost, and kill the game 200
+#                     times while it queues and sends analytics events
 set -eu
 cd "$(dirname "$0")"
 
@@ -119,6 +120,7 @@ soak)
     install_missing
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     tests/soak/soak.sh build/nimbo_soak "${2:-500}" "${3:-13}"
+    build/nimbo_analytics_soak 200 16
     ;;
 *)
     echo "usage: $0 [play|test|fuzz [SECONDS]|soak]" >&2

@@ -1,6 +1,7 @@
 #include "engine/input.h"
 
 #include "engine/calendarClock.h"
+#include "engine/device.h"
 #include "engine/host.h"
 #include "engine/inputGuard.h"
 #include "engine/loop.h"
@@ -118,6 +119,9 @@ void Input::deliver(const InputEntry& entry) {
         break;
     case InputEntry::Kind::Clock:
         setCalendarClock(entry.clock);
+        break;
+    case InputEntry::Kind::Device:
+        setDeviceValues(entry.device);
         break;
     }
 }

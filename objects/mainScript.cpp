@@ -10,6 +10,7 @@
 #include "objects/metricMgr.h"
 #include "objects/musicMgr.h"
 #include "objects/stateMgr.h"
+#include "objects/udidMgr.h"
 
 namespace nimbo {
 
@@ -49,13 +50,15 @@ void sceneLoop() {
 
 NIMBO_MODULE("main") {
     makeGlobals();
-    for (const char* module : {"objects.episodeMgr", "objects.stateMgr", "objects.timer",
-                               "objects.movieBars", "objects.musicMgr", "objects.metricMgr"})
+    for (const char* module :
+         {"objects.episodeMgr", "objects.stateMgr", "objects.timer", "objects.movieBars",
+          "objects.musicMgr", "objects.metricMgr", "objects.udidMgr"})
         safe::require(module);
     makeLongLivedContexts();
     // The game data managers, in the order the game entry runs them.
     metricMgr.init();
     stateMgr.init(*globalContext);
+    udidMgr.init(globalContext);
     musicMgr.init(*globalContext);
     // The menus come with the game shell; until then only the single-scene entry runs.
     if (configFlag("GOTO_SCENE")) navMgr.start(sceneLoop);
