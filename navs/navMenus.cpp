@@ -9,6 +9,7 @@
 #include "common/libs/config.h"
 #include "common/libs/log.h"
 #include "common/libs/util.h"
+#include "common/objects/contextMgr.h"
 #include "common/objects/navMgr.h"
 #include "common/objects/sandbox.h"
 #include "navs/screenEvent.h"
@@ -27,9 +28,13 @@ struct MenuLoop {
     std::optional<int> walkEpisode; // the random walk's last episode
 };
 
-// Frees the menu screen that just returned: the scene context holds only it.
+// Frees the menu screen that just returned by emptying the scene context,
+// which holds nothing else between menu screens: its objects, then its
+// resources (a cached texture is itself an object), then a full collection.
 void freeMenuScreen() {
     sceneContext->destroyObjects();
+    sceneContext->destroyResources();
+    contextMgr.collect();
 }
 
 void runEpisode(MenuLoop& loop, int episode) {
