@@ -49,6 +49,26 @@ foreach(manifest ${ART_MANIFESTS})
   list(APPEND NIMBO_ASSETS ${data} ${atlas} ${contact})
 endforeach()
 
+# Plain images, which the game loads by file name: system/art/images/<path
+# under resources, without .png>.svg, rendered at the size its root element
+# declares.
+file(GLOB_RECURSE PLAIN_IMAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/system/art/images/*.svg)
+foreach(svg ${PLAIN_IMAGES})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/system/art/images ${svg})
+  string(REGEX REPLACE "\\.svg$" ".png" rel ${rel})
+  set(image ${CMAKE_BINARY_DIR}/resources/${rel})
+  string(REPLACE "/" "_" stem ${rel})
+  set(work ${CMAKE_BINARY_DIR}/artwork/${stem})
+  add_custom_command(
+    OUTPUT ${image}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/artwork
+    COMMAND artExporter --image ${svg} --name resources/${rel} --out ${image} --depfile ${work}.d
+    DEPENDS artExporter ${svg}
+    COMMENT "Rendering resources/${rel}"
+    VERBATIM)
+  list(APPEND NIMBO_ASSETS ${image})
+endforeach()
+
 # Fonts: the rounded cartoon face for the game and a monospaced face for the
 # test overlay, copied under the file names the game loads (FreeType reads
 # them by their contents, whatever the name).

@@ -28,12 +28,12 @@ Button::Button() = default;
 
 std::shared_ptr<Button> Button::create(Context& context) {
     auto button = std::make_shared<Button>();
-    setUp(context, *button, "button");
+    setUpButton(context, *button);
     return button;
 }
 
-void Button::setUp(Context& context, Button& button, const std::string& label) {
-    setUpAsNewProp(context, button, label);
+void Button::setUpButton(Context& context, Button& button) {
+    setUpAsNewProp(context, button, "button");
     Button* b = &button;
     button.destroy.override([b](const Op<void()>::Super& super) {
         super();
