@@ -90,10 +90,11 @@ class EpisodeRun {
     void main(int episode);
 
   private:
-    std::shared_ptr<NavState> loadQuestion(const Json& slot);
-    void loadSceneInAdvance(const Json& scene);
-    SceneEnd questionLoop(const Json& scene);
-    std::optional<int> showQuestion(const std::shared_ptr<NavState>& question, const Json& slot);
+    std::shared_ptr<NavState> loadQuestion(const QuestionSlot& slot);
+    void loadSceneInAdvance(const SceneData& scene);
+    SceneEnd questionLoop(const SceneData& scene);
+    std::optional<int> showQuestion(const std::shared_ptr<NavState>& question,
+                                    const QuestionSlot& slot);
     std::optional<int> afterFail();
     bool scenePass();
     void endRun();
@@ -103,7 +104,7 @@ class EpisodeRun {
 
     std::weak_ptr<NavState> mNav;
     std::shared_ptr<NavState> mLoading, mFail;
-    Json mData;
+    EpisodeData mData;
     int mSceneCount = 0;
     int mContinues = 3;
     std::optional<double> mEpisodeStartTime, mSceneStartTime;
@@ -112,19 +113,19 @@ class EpisodeRun {
     bool mStartOverInScene1 = false;
 };
 
-std::shared_ptr<NavState> EpisodeRun::loadQuestion(const Json& slot) {
-    std::string file = slot.value("file", std::string());
+std::shared_ptr<NavState> EpisodeRun::loadQuestion(const QuestionSlot& slot) {
+    const std::string& file = slot.file;
     auto question = navMgr.load(sceneContext, "scene", file);
     if (!question->getField("EVENT_PASS") || !question->getField("EVENT_FAIL"))
         throw Error("question script \"" + file + "\" sets no EVENT_PASS or EVENT_FAIL on its scene");
     return question;
 }
 
-void EpisodeRun::loadSceneInAdvance(const Json& scene) {
+void EpisodeRun::loadSceneInAdvance(const SceneData& scene) {
     mLoading->goTo();
     cleanUp();
     globals->forceIntoVRAM = true;
-    const Json& slots = scene["questions"];
+    const auto& slots = scene.questions;
     for (std::size_t i = 0; i < slots.size(); ++i)
         mInstances[int(i) + 1] = loadQuestion(slots[i]);
     globals->forceIntoVRAM = false;
@@ -134,8 +135,8 @@ void EpisodeRun::loadSceneInAdvance(const Json& scene) {
 
 // Shows the question with the timer callback and returns its result.
 std::optional<int> EpisodeRun::showQuestion(const std::shared_ptr<NavState>& question,
-                                            const Json& slot) {
-    bool runsTimer = slot.value("timer", true);
+                                            const QuestionSlot& slot) {
+    bool runsTimer = slot.timer;
     auto refreshTimer = [runsTimer] {
         if (runsTimer)
             globals->timer->resume();
@@ -180,12 +181,12 @@ void EpisodeRun::endRun() {
     if (auto nav = mNav.lock()) nav->setEvent(EVENT_GOTO_MAIN_MENU);
 }
 
-SceneEnd EpisodeRun::questionLoop(const Json& scene) {
-    const Json& slots = scene["questions"];
+SceneEnd EpisodeRun::questionLoop(const SceneData& scene) {
+    const auto& slots = scene.questions;
     const int slotCount = int(slots.size());
     while (globals->curQuestionIndex <= slotCount) {
         const int q = globals->curQuestionIndex;
-        const Json& slot = slots[q - 1];
+        const QuestionSlot& slot = slots[q - 1];
         double now = globals->timer->getTime();
         globals->curQuestionStartTime = now;
         if (!mSceneStartTime) mSceneStartTime = now;
@@ -224,7 +225,8 @@ SceneEnd EpisodeRun::questionLoop(const Json& scene) {
             *shown = false;
             androidMgr->removeListener(exitListener);
             // The dialog must not outlive its question.
-            androidDialogMgr.hide();
+            if (const auto& dialog = androidDialogMgr.getDialog(); dialog && dialog->isShown())
+                dialog->hide();
         }
 
         if (result == EVENT_ABORT) {
@@ -321,8 +323,8 @@ void EpisodeRun::main(int episode) {
     globals->timer = newTimer(menuContext);
     navMgr.pushForegroundObject(globals->timer);
 
-    mData = safe::dofile(episodeMgr.at(episode - 1).data);
-    mSceneCount = int(mData["scenes"].size());
+    mData = loadEpisode(episode);
+    mSceneCount = int(mData.scenes.size());
     mContinues = 3;
     globals->curSceneIndex = directToQuestion() ? directTarget().sc : 1;
     stateMgr.startPlayingEpisode(episode);
@@ -333,7 +335,7 @@ void EpisodeRun::main(int episode) {
             log::test("episode " + toText(E()) + ", scene " + toText(S()));
         stateMgr.startPlayingEpisodeScene(E(), S());
         metricMgr.playScene(E(), S(), !mStartOver);
-        const Json& scene = mData["scenes"][S() - 1];
+        const SceneData& scene = mData.scenes[S() - 1];
         mInstances.clear();
         mSceneStartTime.reset();
         globals->curQuestionIndex = directToQuestion() ? directTarget().q : 1;

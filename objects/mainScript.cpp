@@ -20,8 +20,6 @@
 
 namespace nimbo {
 
-std::shared_ptr<TestHud> testHud;
-
 namespace {
 
 // The game modules, in load order: the episode list comes before the

@@ -17,7 +17,8 @@ MenuDeck::MenuDeck(Context& context)
 
 void OptionButton::setUp(Context& context, OptionButton& button, const std::string& label,
                          int sprite) {
-    Button::setUp(context, button, label);
+    Button::setUpButton(context, button);
+    button.getClassName.override([label](const auto&) { return label; });
     button.mMenuDeck = newMenuDeck(context);
     button.setDeck(button.mMenuDeck->getDeck());
     button.setIndex(sprite);

@@ -78,7 +78,7 @@ NIMBO_SCRIPT("scenes/menus/menuOptions") {
     clouds->setLayer(layer);
 
     makeImage(*context, layer, "resources/menus/quenlith.png", -210, 230);
-    makeImage(*context, layer, "resources/menus/engineLogo.png", 340, -250);
+    makeImage(*context, layer, "resources/menus/madeWithSDL.png", 340, -250);
     auto version = makeText(*context, layer, versionText(), 16, engine::Align::Right, 200, 50, 350,
                             255);
     version->setColor(0.6, 0.6, 0.6, 1);
