@@ -109,7 +109,7 @@ class EpisodeRun {
     int mContinues = 3;
     std::optional<double> mEpisodeStartTime, mSceneStartTime;
     std::map<int, std::shared_ptr<NavState>> mInstances;
-    bool mStartOver = false;       // the scene loop is re-entered after a start over
+    bool mStartOver = false; // the scene loop is re-entered after a start over
     bool mStartOverInScene1 = false;
 };
 
@@ -117,7 +117,8 @@ std::shared_ptr<NavState> EpisodeRun::loadQuestion(const QuestionSlot& slot) {
     const std::string& file = slot.file;
     auto question = navMgr.load(sceneContext, "scene", file);
     if (!question->getField("EVENT_PASS") || !question->getField("EVENT_FAIL"))
-        throw Error("question script \"" + file + "\" sets no EVENT_PASS or EVENT_FAIL on its scene");
+        throw Error("question script \"" + file +
+                    "\" sets no EVENT_PASS or EVENT_FAIL on its scene");
     return question;
 }
 
@@ -291,7 +292,8 @@ bool EpisodeRun::scenePass() {
     if (sceneBest == 0 || sceneBest > sceneTime) {
         stateMgr.setEpisodeSceneBestTime(e, s, sceneTime);
         if (stateMgr.getEpisodeTotalScenesPassed(e) == stateMgr.getEpisodeTotalScenes(e))
-            metricMgr.episodeHighScore(e, stateMgr.getEpisodeCumilativeSceneBestTime(e));
+            metricMgr.episodeHighScore(e,
+                                       stateMgr.getEpisodeCumilativeSceneBestTime(e).value_or(0));
     }
     stateMgr.save();
 
@@ -299,8 +301,8 @@ bool EpisodeRun::scenePass() {
                                   {episodeTime, newRecord, e, s});
     std::optional<int> answer;
     if (randomWalk())
-        answer = eventOf(checkpoint->gotoWithEvent(last ? CHECKPOINT_GOTO_MAIN_MENU
-                                                        : CHECKPOINT_CONTINUE));
+        answer = eventOf(
+            checkpoint->gotoWithEvent(last ? CHECKPOINT_GOTO_MAIN_MENU : CHECKPOINT_CONTINUE));
     else
         answer = eventOf(checkpoint->goTo());
     if (answer == CHECKPOINT_CONTINUE) {
@@ -331,8 +333,7 @@ void EpisodeRun::main(int episode) {
     mStartOver = mStartOverInScene1 = false;
 
     while (globals->curSceneIndex <= mSceneCount) {
-        if (randomWalk())
-            log::test("episode " + toText(E()) + ", scene " + toText(S()));
+        if (randomWalk()) log::test("episode " + toText(E()) + ", scene " + toText(S()));
         stateMgr.startPlayingEpisodeScene(E(), S());
         metricMgr.playScene(E(), S(), !mStartOver);
         const SceneData& scene = mData.scenes[S() - 1];
@@ -365,9 +366,8 @@ NIMBO_SCRIPT("navs/navEpisode") {
         thread->run([run, episode] { run->main(episode); });
         std::optional<int> event = keep->waitEvent();
 
-        for (std::shared_ptr<BaseObject> widget :
-             {std::shared_ptr<BaseObject>(globals->movieBars),
-              std::shared_ptr<BaseObject>(globals->timer)}) {
+        for (std::shared_ptr<BaseObject> widget : {std::shared_ptr<BaseObject>(globals->movieBars),
+                                                   std::shared_ptr<BaseObject>(globals->timer)}) {
             if (!widget) continue;
             navMgr.removeForegroundObject(widget);
             widget->destroy();

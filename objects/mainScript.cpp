@@ -25,16 +25,21 @@ namespace {
 // The game modules, in load order: the episode list comes before the
 // progress store, which counts it when it is loaded.
 const char* const GAME_MODULES[] = {
-    "objects.androidDialog", "objects.androidDialogMgr", "objects.appStoreButton",
-    "objects.balloon",       "objects.clouds",           "objects.dream",
-    "objects.episodeMgr",    "objects.facebookButton",   "objects.fail",
-    "objects.fps",           "objects.heatmap",          "objects.menuDeck",
-    "objects.metricMgr",     "objects.nimboButton",      "objects.movieBars",
-    "objects.musicMgr",      "objects.navDots",          "objects.spoolingTextbox",
-    "objects.skip",          "objects.sky",              "objects.soundButton",
-    "objects.sounds",        "objects.stateMgr",         "objects.playButton",
-    "objects.poof",          "objects.testAi",           "objects.testHud",
-    "objects.testMgr",       "objects.timer",            "objects.udidMgr",
+    "objects.androidDialog",  "objects.androidDialogMgr",
+    "objects.appStoreButton", "objects.balloon",
+    "objects.clouds",         "objects.dream",
+    "objects.episodeMgr",     "objects.facebookButton",
+    "objects.fail",           "objects.fps",
+    "objects.heatmap",        "objects.menuDeck",
+    "objects.metricMgr",      "objects.nimboButton",
+    "objects.movieBars",      "objects.musicMgr",
+    "objects.navDots",        "objects.spoolingTextbox",
+    "objects.skip",           "objects.sky",
+    "objects.soundButton",    "objects.sounds",
+    "objects.stateMgr",       "objects.playButton",
+    "objects.poof",           "objects.testAi",
+    "objects.testHud",        "objects.testMgr",
+    "objects.timer",          "objects.udidMgr",
 };
 
 std::string eventText(const std::any& event) {

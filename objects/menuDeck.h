@@ -34,8 +34,7 @@ inline const FactoryMethod<MenuDeck> newMenuDeck{"newMenuDeck"};
 // `released`. Its destroy stops and drops the click.
 class OptionButton : public Button {
   public:
-    static void setUp(Context& context, OptionButton& button, const std::string& label,
-                      int sprite);
+    static void setUp(Context& context, OptionButton& button, const std::string& label, int sprite);
     // What the release does after restoring the colour.
     std::function<void()> released;
     void playClick() const {

@@ -421,8 +421,8 @@ void MainMenu::back() {
     util::waitSeconds(0.25);
     for (int other = 1; other <= 3; ++other) {
         if (other == page) continue;
-        doAction(episodeButton(other)->seekLoc(0, TITLE_Y[other - 1], ENTER_TIME,
-                                                Ease::SharpEaseIn));
+        doAction(
+            episodeButton(other)->seekLoc(0, TITLE_Y[other - 1], ENTER_TIME, Ease::SharpEaseIn));
         util::waitSeconds(BUTTON_STAGGER);
     }
     ActionPtr options = mOptions->seekLoc(0, -260, ENTER_TIME, Ease::SharpEaseIn);

@@ -79,8 +79,8 @@ NIMBO_SCRIPT("scenes/menus/menuOptions") {
 
     makeImage(*context, layer, "resources/menus/quenlith.png", -210, 230);
     makeImage(*context, layer, "resources/menus/madeWithSDL.png", 340, -250);
-    auto version = makeText(*context, layer, versionText(), 16, engine::Align::Right, 200, 50, 350,
-                            255);
+    auto version =
+        makeText(*context, layer, versionText(), 16, engine::Align::Right, 200, 50, 350, 255);
     version->setColor(0.6, 0.6, 0.6, 1);
 
     auto sound = newSoundButton(context);
@@ -99,10 +99,10 @@ NIMBO_SCRIPT("scenes/menus/menuOptions") {
         const char* text;
         double width, x;
     };
-    for (const Label& label : {Label{"Sound", 100, -200}, Label{"Facebook", 100, 0},
-                               Label{"More Games", 140, 200}}) {
-        auto box = makeText(*context, layer, label.text, 10, engine::Align::Center, label.width,
-                            50, label.x, -80);
+    for (const Label& label :
+         {Label{"Sound", 100, -200}, Label{"Facebook", 100, 0}, Label{"More Games", 140, 200}}) {
+        auto box = makeText(*context, layer, label.text, 10, engine::Align::Center, label.width, 50,
+                            label.x, -80);
         box->setColor(grey, grey, grey, 1);
     }
 
