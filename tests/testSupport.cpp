@@ -1,8 +1,8 @@
 #include "tests/testSupport.h"
 
 #include <array>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,12 +58,14 @@ std::string quote(const std::string& s) {
 }
 } // namespace
 
-RunResult runGame(const std::vector<std::string>& args, const std::filesystem::path& dir,
-                  int timeoutSeconds) {
+namespace {
+
+RunResult runProgram(const char* binary, const std::vector<std::string>& args,
+                     const std::filesystem::path& dir, int timeoutSeconds) {
     std::filesystem::path where = dir.empty() ? std::filesystem::path(NIMBO_WORK_DIR) : dir;
     std::string command = "cd " + quote(where.string()) + " && SDL_VIDEODRIVER=dummy " +
                           "SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null timeout " +
-                          std::to_string(timeoutSeconds) + " " + quote(NIMBO_BINARY);
+                          std::to_string(timeoutSeconds) + " " + quote(binary);
     for (const std::string& a : args)
         command += " " + quote(a);
     command += " 2>&1";
@@ -77,6 +79,18 @@ RunResult runGame(const std::vector<std::string>& args, const std::filesystem::p
     int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+} // namespace
+
+RunResult runGame(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                  int timeoutSeconds) {
+    return runProgram(NIMBO_BINARY, args, dir, timeoutSeconds);
+}
+
+RunResult runFixtureGame(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                         int timeoutSeconds) {
+    return runProgram(NIMBO_FIXTURE_BINARY, args, dir, timeoutSeconds);
 }
 
 std::filesystem::path freshDir(const std::string& name) {

@@ -10,7 +10,7 @@ namespace testing_support {
 
 // Captures every printed line while alive.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     const std::vector<std::string>& lines() const { return mLines; }
@@ -18,7 +18,7 @@ public:
     bool contains(const std::string& needle) const;
     void clear() { mLines.clear(); }
 
-private:
+  private:
     std::vector<std::string> mLines;
     engine::LogSink mPrevious;
 };
@@ -33,6 +33,11 @@ struct RunResult {
 // (default: the build's working folder), with a time limit in seconds.
 RunResult runGame(const std::vector<std::string>& args, const std::filesystem::path& dir = {},
                   int timeoutSeconds = 60);
+
+// The same with the fixture build of the game, which also holds the flow
+// tests' question scripts (tests/fixtures/questions).
+RunResult runFixtureGame(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                         int timeoutSeconds = 60);
 
 // A fresh empty folder under the system's temporary folder.
 std::filesystem::path freshDir(const std::string& name);
