@@ -6,6 +6,8 @@
 #include "common/libs/log.h"
 #include "common/libs/safe.h"
 #include "common/objects/navMgr.h"
+#include "common/platform/environment.h"
+#include "objects/androidDialogMgr.h"
 #include "objects/globals.h"
 #include "objects/metricMgr.h"
 #include "objects/musicMgr.h"
@@ -43,11 +45,18 @@ NIMBO_MODULE("main") {
     for (const char* module : {"objects.episodeMgr", "objects.stateMgr", "objects.timer",
                                "objects.movieBars", "objects.musicMgr", "objects.metricMgr"})
         safe::require(module);
+    // The widgets and the test hooks.
+    for (const char* module : {"objects.androidDialog", "objects.androidDialogMgr",
+                               "objects.balloon", "objects.clouds", "objects.dream", "objects.fail",
+                               "objects.nimboButton", "objects.navDots", "objects.spoolingTextbox",
+                               "objects.skip", "objects.sky", "objects.poof", "objects.testMgr"})
+        safe::require(module);
     makeLongLivedContexts();
     // The game data managers, in the order the game entry runs them.
     metricMgr.init();
     stateMgr.init(*globalContext);
     musicMgr.init(*globalContext);
+    if (ANDROID) androidDialogMgr.init(*globalContext);
     // The menus come with the game shell; until then only the single-scene entry runs.
     if (configFlag("GOTO_SCENE")) navMgr.start(sceneLoop);
 }
