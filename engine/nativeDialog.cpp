@@ -71,8 +71,8 @@ bool NativeDialog::takeTouch(const TouchEvent& event) {
     if (!mShown) return false;
     if (event.index != 0) return true;
     const Display& display = Host::instance().display();
-    const int w = display.isOpen() ? display.width() : 0,
-              h = display.isOpen() ? display.height() : 0;
+    const int w = display.isOpen() ? display.width() : kDefaultWidth;
+    const int h = display.isOpen() ? display.height() : kDefaultHeight;
     int on = inside(positiveButton(w, h), event.x, event.y)   ? 1
              : inside(negativeButton(w, h), event.x, event.y) ? -1
                                                               : 0;
@@ -134,9 +134,9 @@ void NativeDialog::draw(SDL_Renderer* renderer) {
     // the first line starts at the given y.
     drawText(renderer, mTitle, 15, cx, p.yMin + 22, width, dark);
     drawText(renderer, mMessage, 10, cx, p.yMin + 80, width, dark);
-    drawText(renderer, mNegative, 11, (neg.xMin + neg.xMax) / 2, neg.yMin + 16, neg.xMax - neg.xMin,
+    drawText(renderer, mNegative, 11, (neg.xMin + neg.xMax) / 2, neg.yMin + 20, neg.xMax - neg.xMin,
              dark);
-    drawText(renderer, mPositive, 11, (pos.xMin + pos.xMax) / 2, pos.yMin + 16, pos.xMax - pos.xMin,
+    drawText(renderer, mPositive, 11, (pos.xMin + pos.xMax) / 2, pos.yMin + 20, pos.xMax - pos.xMin,
              white);
 }
 

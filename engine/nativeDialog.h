@@ -43,6 +43,8 @@ class NativeDialog {
     // button that was pressed answers. Not shown: not taken (false).
     bool takeTouch(const TouchEvent& event);
 
+    // The window size touches are read against when no display is open.
+    static constexpr int kDefaultWidth = 960, kDefaultHeight = 640;
     // The buttons' rectangles in window pixels (y down) for a window of that size.
     Rect positiveButton(int windowWidth, int windowHeight) const;
     Rect negativeButton(int windowWidth, int windowHeight) const;

@@ -65,14 +65,17 @@ struct Review {
     bool rateNow = false;
 };
 
+// A centred text whose first line starts at `top`, in a box `width` by
+// `height` drawn at `scale`.
 std::shared_ptr<Textbox> makeText(Context& context, const std::shared_ptr<Layer>& layer,
                                   const std::shared_ptr<Font>& font, const std::string& text,
-                                  double y, double height) {
+                                  double top, double width, double height, double scale = 1) {
     auto box = newTextbox(context);
     box->setFont(font);
     box->setAlignment(engine::Align::Center);
-    box->setSize(800, height);
-    box->setLoc(0, y);
+    box->setSize(width, height);
+    box->setScl(scale, scale);
+    box->setLoc(0, top - scale * height / 2);
     box->setString(text);
     box->setLayer(layer);
     return box;
@@ -139,21 +142,23 @@ NIMBO_SCRIPT("scenes/menus/menuCheckpoint") {
     heading->setLayer(layer);
 
     const checkpoint::Rating& rating = checkpoint::ratingOf(sceneIndex);
-    auto prefix = makeText(*context, layer, loadFont(*context, kFont, 20), rating.prefix, 75, 40);
-    prefix->setColor(0.18f, 0.18f, 0.18f, 1);
+    const auto dark = [](const std::shared_ptr<Textbox>& box) {
+        box->setColor(0.18, 0.18, 0.18, 1);
+    };
+    dark(makeText(*context, layer, loadFont(*context, kFont, 20), rating.prefix, 112, 800, 60));
+    // The rating word is drawn at 0.6 of its size, so the longest fits between the banners.
     auto word = makeText(*context, layer,
                          loadFont(*context, kFont, rating.size, std::string(kRatingCharacters)),
-                         rating.word, 20, 100);
-    word->setColor(0.85f, 0.2f, 0.1f, 1);
+                         rating.word, 62, 1300, 200, 0.6);
+    word->setColor(0.85, 0.2, 0.1, 1);
     if (episodeTime)
-        makeText(*context, layer, loadFont(*context, kFont, 30), checkpoint::timeText(*episodeTime),
-                 -80, 50);
+        makeText(*context, layer, loadFont(*context, kFont, 22), checkpoint::timeText(*episodeTime),
+                 -45, 800, 60);
     if (newRecord)
-        makeText(*context, layer, loadFont(*context, kFont, 34), "<c:FF8000>New Record!<c>", -130,
-                 50);
-    auto touchText = makeText(*context, layer, loadFont(*context, kFont, 24),
-                              "Touch anywhere to continue.", -200, 40);
-    touchText->setColor(0.18f, 0.18f, 0.18f, 1);
+        makeText(*context, layer, loadFont(*context, kFont, 26), "<c:FF8000>New Record!<c>", -105,
+                 800, 70);
+    dark(makeText(*context, layer, loadFont(*context, kFont, 20), "Touch anywhere to continue.",
+                  -195, 800, 60));
 
     auto click = newSound(context);
     click->load(SOUND_BUTTON_MAINMENU);
