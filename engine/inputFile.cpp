@@ -112,7 +112,17 @@ InputEntry parseEntry(const Json& entry) {
         out.clock = wholeNumber(entry, "clock", 0, 0);
         return out;
     }
-    throw EntryFault{"expected one of \"touch\", \"key\", \"level\", \"app\" or \"clock\""};
+    if (entry.contains("dialog")) {
+        onlyKeys(entry, {"dialog"});
+        std::string answer = text(entry, "dialog");
+        if (answer != "positive" && answer != "negative")
+            throw EntryFault{"unknown dialog answer \"" + answer + "\" (positive or negative)"};
+        out.kind = InputEntry::Kind::Dialog;
+        out.positive = answer == "positive";
+        return out;
+    }
+    throw EntryFault{
+        "expected one of \"touch\", \"key\", \"level\", \"app\", \"clock\" or \"dialog\""};
 }
 
 } // namespace

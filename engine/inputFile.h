@@ -7,6 +7,7 @@
 //   "level": [x, y, z]                    the level sensor's vector from then on
 //   "app":   "start" | "resume" | "end"   life-cycle events
 //   "clock": seconds                      sets the calendar clock (whole seconds)
+//   "dialog": "positive" | "negative"     answers the native dialog that is shown
 // Entries of one frame are delivered in the order of the file.
 #include "engine/inputTouch.h"
 #include "engine/levelSensor.h"
@@ -25,12 +26,13 @@ struct InputFileError : std::runtime_error {
 };
 
 struct InputEntry {
-    enum class Kind { Touch, Back, Level, AppStart, AppResume, AppEnd, Clock };
+    enum class Kind { Touch, Back, Level, AppStart, AppResume, AppEnd, Clock, Dialog };
     std::int64_t frame = 0;
     Kind kind = Kind::Touch;
     TouchEvent touch;       // Touch
     LevelReading level{};   // Level
     std::int64_t clock = 0; // Clock: seconds since the epoch
+    bool positive = false;  // Dialog: the positive button
 };
 
 // Reads and checks an input file; entries come back sorted by frame (stable).

@@ -24,7 +24,9 @@ class WidgetsTest : public MediaObjectsTest {
         for (const char* module :
              {"common.objects.sound", "common.objects.touchMgr", "common.objects.navState",
               "common.objects.navMgr", "objects.sky", "objects.clouds", "objects.nimboButton",
-              "objects.androidDialog", "objects.androidDialogMgr"})
+              "objects.androidDialog", "objects.androidDialogMgr", "objects.balloon",
+              "objects.fail", "objects.dream", "objects.poof", "objects.skip",
+              "objects.spoolingTextbox", "objects.navDots"})
             nimbo::safe::require(module);
         nimbo::configSet("DISABLE_SOUND", false);
         context = nimbo::contextMgr.newContext();
