@@ -2,6 +2,7 @@
 
 #include "engine/logSink.h"
 #include "engine/loop.h"
+#include "engine/web.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -39,6 +40,8 @@ void Host::start(const Options& options) {
                 mEventHandlers[i](event);
         }
     });
+    // Replies are handled between frames, after the platform's events.
+    WebService::instance().start();
     loop.addHook(Phase::Draw, [this](double) { mDisplay.clear(); });
     loop.addHook(Phase::Frame, [this](double) {
         std::int64_t frame = Loop::instance().frame();
@@ -78,6 +81,7 @@ void Host::addEventHandler(EventHandler handler) {
 void Host::shutdown() {
     if (!mStarted) return;
     mStarted = false;
+    WebService::instance().reset();
     mDisplay.close();
     IMG_Quit();
     SDL_Quit();

@@ -1,6 +1,7 @@
 #include "engine/input.h"
 
 #include "engine/calendarClock.h"
+#include "engine/device.h"
 #include "engine/host.h"
 #include "engine/inputGuard.h"
 #include "engine/logSink.h"
@@ -126,6 +127,9 @@ void Input::deliver(const InputEntry& entry) {
             callGuarded([&] { NativeDialog::instance().answer(entry.positive); });
         else
             printLine("dialog answer ignored: no dialog is shown");
+        break;
+    case InputEntry::Kind::Device:
+        setDeviceValues(entry.device);
         break;
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/inputFile.h"
 
 #include "engine/dataFile.h"
+#include "engine/device.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,13 +117,15 @@ InputEntry parseEntry(const Json& entry) {
         onlyKeys(entry, {"dialog"});
         std::string answer = text(entry, "dialog");
         if (answer != "positive" && answer != "negative")
-            throw EntryFault{"unknown dialog answer \"" + answer + "\" (positive or negative)"};
-        out.kind = InputEntry::Kind::Dialog;
-        out.positive = answer == "positive";
-        return out;
-    }
-    throw EntryFault{
-        "expected one of \"touch\", \"key\", \"level\", \"app\", \"clock\" or \"dialog\""};
+            if (entry.contains("device")) {
+        onlyKeys(entry, {"device"});
+        out.kind = InputEntry::Kind::Device;
+        out.device = entry["device"];
+        try {
+            withDeviceValues(DeviceInfo{}, out.device);
+        } catch (const DeviceValuesError& e) {
+            throw EntryFault{"expected one of \"touch\", \"key\", \"level\", \"app\", \"clock\", "
+                     "\"dialog\" or \"device\""};
 }
 
 } // namespace

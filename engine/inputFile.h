@@ -8,6 +8,7 @@
 //   "app":   "start" | "resume" | "end"   life-cycle events
 //   "clock": seconds                      sets the calendar clock (whole seconds)
 //   "dialog": "positive" | "negative"     answers the native dialog that is shown
+//   "device": {"connection": "none", ...} sets device values (see setDeviceValues)
 // Entries of one frame are delivered in the order of the file.
 #include "engine/inputTouch.h"
 #include "engine/levelSensor.h"
@@ -26,13 +27,14 @@ struct InputFileError : std::runtime_error {
 };
 
 struct InputEntry {
-    enum class Kind { Touch, Back, Level, AppStart, AppResume, AppEnd, Clock, Dialog };
+    enum class Kind { Touch, Back, Level, AppStart, AppResume, AppEnd, Clock, Dialog, Device };
     std::int64_t frame = 0;
     Kind kind = Kind::Touch;
     TouchEvent touch;       // Touch
     LevelReading level{};   // Level
     std::int64_t clock = 0; // Clock: seconds since the epoch
     bool positive = false;  // Dialog: the positive button
+    nlohmann::json device;  // Device: the values to set
 };
 
 // Reads and checks an input file; entries come back sorted by frame (stable).

@@ -11,6 +11,7 @@
 #include "engine/debugDraw.h"
 #include "engine/host.h"
 #include "engine/viewport.h"
+#include "engine/web.h"
 
 #include <SDL.h>
 #include <cmath>
@@ -72,6 +73,9 @@ NIMBO_MODULE("common.platform.init") {
     engine::AudioSystem::instance().start(); // also when DISABLE_SOUND silences every Sound
     contextMgr.init();
     seedFromOptions();
+    // No request waits for ever: a server that never answers ends as a failure.
+    engine::WebService::instance().setTimeouts(
+        {configNumber("HTTP_CONNECT_TIMEOUT", 10), configNumber("HTTP_TOTAL_TIMEOUT", 30)});
     touchMgr.init();
     navMgr.init(*contextMgr.getSystemContext());
     viewport = contextMgr.getSystemContext()->newRaw<engine::Viewport>("viewport");
