@@ -69,6 +69,20 @@ foreach(svg ${PLAIN_IMAGES})
   list(APPEND NIMBO_ASSETS ${image})
 endforeach()
 
+# Plain data files that the game reads from resources/ (the developer image
+# list): system/data/<path under resources>, copied as they are.
+file(GLOB_RECURSE DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/system/data/*)
+foreach(source ${DATA_FILES})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/system/data ${source})
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/resources/${rel}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${CMAKE_BINARY_DIR}/resources/${rel}
+    DEPENDS ${source}
+    COMMENT "Copying resources/${rel}"
+    VERBATIM)
+  list(APPEND NIMBO_ASSETS ${CMAKE_BINARY_DIR}/resources/${rel})
+endforeach()
+
 # Fonts: the rounded cartoon face for the game and a monospaced face for the
 # test overlay, copied under the file names the game loads (FreeType reads
 # them by their contents, whatever the name).
