@@ -3,6 +3,8 @@
 #   ./nimbo.sh play   install what is missing, build, run the game
 #   ./nimbo.sh test   install what is missing, build, run every test
 #                     (a normal build, then the suite under ASan and UBSan)
+#   ./nimbo.sh soak   build, then kill a saving program 500 times and check
+#                     that no reported save is lost
 set -eu
 cd "$(dirname "$0")"
 
@@ -59,8 +61,13 @@ test)
     LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
         run_tests build-asan
     ;;
+soak)
+    install_missing
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    tests/soak/soak.sh build/nimbo_soak "${2:-500}" "${3:-13}"
+    ;;
 *)
-    echo "usage: $0 [play|test]" >&2
+    echo "usage: $0 [play|test|soak]" >&2
     exit 2
     ;;
 esac

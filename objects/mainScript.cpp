@@ -7,6 +7,9 @@
 #include "common/libs/safe.h"
 #include "common/objects/navMgr.h"
 #include "objects/globals.h"
+#include "objects/metricMgr.h"
+#include "objects/musicMgr.h"
+#include "objects/stateMgr.h"
 
 namespace nimbo {
 
@@ -26,7 +29,8 @@ void sceneLoop() {
         std::string file = configString("GOTO_SCENE_FILE");
         auto scene = navMgr.load(globalContext, "scene", file);
         ScriptArgs args;
-        for (const Json& value : safe::unpack(config()["GOTO_SCENE_RUN_ARGS"])) args.push_back(value);
+        for (const Json& value : safe::unpack(config()["GOTO_SCENE_RUN_ARGS"]))
+            args.push_back(value);
         std::any event = navMgr.goTo(scene, args);
         print("test scene raised event " + eventText(event) + ". reloading.");
     }
@@ -36,7 +40,14 @@ void sceneLoop() {
 
 NIMBO_MODULE("main") {
     makeGlobals();
+    for (const char* module : {"objects.episodeMgr", "objects.stateMgr", "objects.timer",
+                               "objects.movieBars", "objects.musicMgr", "objects.metricMgr"})
+        safe::require(module);
     makeLongLivedContexts();
+    // The game data managers, in the order the game entry runs them.
+    metricMgr.init();
+    stateMgr.init(*globalContext);
+    musicMgr.init(*globalContext);
     // The menus come with the game shell; until then only the single-scene entry runs.
     if (configFlag("GOTO_SCENE")) navMgr.start(sceneLoop);
 }

@@ -1,0 +1,72 @@
+#include "common/libs/apsalar.h"
+
+#include "common/libs/log.h"
+#include "common/libs/safe.h"
+#include "common/libs/util.h"
+#include "engine/device.h"
+
+namespace nimbo {
+
+std::shared_ptr<apsalar::Client> apsalarClient;
+
+namespace apsalar {
+namespace {
+
+// Prints the bars around a stub line only when the channel is open.
+void barred(const std::function<void()>& body) {
+    bool open = log::apsalarOpen();
+    if (open) {
+        print();
+        print(util::bar);
+    }
+    body();
+    if (open) {
+        print(util::bar);
+        print();
+    }
+}
+
+class StubQueue : public Queue {
+  public:
+    void send(std::optional<int>) override {
+        barred([] { log::apsalar("queue send called"); });
+    }
+};
+
+class Stub : public Client {
+  public:
+    void start(const std::string&, const std::string&) override {
+        barred([] { log::apsalar("start called"); });
+    }
+    void event(const std::string& name, const Json& data) override {
+        barred([&] {
+            log::apsalar("apsalar event called \"" + name + "\"");
+            if (data.is_null()) return;
+            log::apsalar("with data:");
+            if (!data.is_object()) return;
+            for (const auto& [key, value] : data.items())
+                log::apsalar(
+                    "\t" + key + " = " +
+                    (value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump()));
+        });
+    }
+    std::shared_ptr<Queue> getQueue() override { return std::make_shared<StubQueue>(); }
+};
+
+} // namespace
+
+std::shared_ptr<Client> newDesktopStub() {
+    return std::make_shared<Stub>();
+}
+
+} // namespace apsalar
+
+// The device client. Until it is built: no client where the documents folder
+// is unknown, else the desktop stub.
+NIMBO_MODULE("common.libs.apsalar") {
+    if (engine::device().documentsDir == "UNKNOWN")
+        throw Error("apsalar is not supported on this platform.");
+    apsalarClient = apsalar::newDesktopStub();
+}
+
+} // namespace nimbo
