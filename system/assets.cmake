@@ -10,7 +10,8 @@
 
 add_executable(artExporter
   system/artExporter/main.cpp system/artExporter/manifest.cpp system/artExporter/packer.cpp
-  system/artExporter/deck.cpp system/artExporter/atlas.cpp system/artExporter/contactSheet.cpp)
+  system/artExporter/deck.cpp system/artExporter/atlas.cpp system/artExporter/contactSheet.cpp
+  system/artExporter/tween.cpp)
 target_include_directories(artExporter PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(artExporter PRIVATE ${NIMBO_WARNINGS})
 target_link_libraries(artExporter PRIVATE PkgConfig::SDL2 nlohmann_json::nlohmann_json)
@@ -67,6 +68,37 @@ foreach(svg ${PLAIN_IMAGES})
     COMMENT "Rendering resources/${rel}"
     VERBATIM)
   list(APPEND NIMBO_ASSETS ${image})
+endforeach()
+
+# Plain data files that the game reads from resources/ (the developer image
+# list): system/data/<path under resources>, copied as they are.
+file(GLOB_RECURSE DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/system/data/*)
+foreach(source ${DATA_FILES})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/system/data ${source})
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/resources/${rel}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${CMAKE_BINARY_DIR}/resources/${rel}
+    DEPENDS ${source}
+    COMMENT "Copying resources/${rel}"
+    VERBATIM)
+  list(APPEND NIMBO_ASSETS ${CMAKE_BINARY_DIR}/resources/${rel})
+# Plain pictures: every SVG under system/images/<path>.svg becomes
+# resources/<path>.png at the size its root element gives.
+file(GLOB_RECURSE PLAIN_IMAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/system/images/*.svg)
+foreach(picture ${PLAIN_IMAGES})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/system/images ${picture})
+  string(REGEX REPLACE "\\.svg$" ".png" rel ${rel})
+  set(png ${CMAKE_BINARY_DIR}/resources/${rel})
+  get_filename_component(png_dir ${png} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${png_dir}
+    COMMAND ${RSVG_CONVERT} --format png --output ${png}.partial ${picture}
+    COMMAND ${CMAKE_COMMAND} -E rename ${png}.partial ${png}
+    DEPENDS ${picture}
+    COMMENT "Rendering resources/${rel}"
+    VERBATIM)
+  list(APPEND NIMBO_ASSETS ${png})
 endforeach()
 
 # Fonts: the rounded cartoon face for the game and a monospaced face for the
