@@ -82,6 +82,8 @@ foreach(source ${DATA_FILES})
     COMMENT "Copying resources/${rel}"
     VERBATIM)
   list(APPEND NIMBO_ASSETS ${CMAKE_BINARY_DIR}/resources/${rel})
+endforeach()
+
 # Plain pictures: every SVG under system/images/<path>.svg becomes
 # resources/<path>.png at the size its root element gives.
 file(GLOB_RECURSE PLAIN_IMAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/system/images/*.svg)
