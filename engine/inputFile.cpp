@@ -117,14 +117,23 @@ InputEntry parseEntry(const Json& entry) {
         onlyKeys(entry, {"dialog"});
         std::string answer = text(entry, "dialog");
         if (answer != "positive" && answer != "negative")
-            if (entry.contains("device")) {
+            throw EntryFault{"unknown dialog answer \"" + answer + "\" (positive or negative)"};
+        out.kind = InputEntry::Kind::Dialog;
+        out.positive = answer == "positive";
+        return out;
+    }
+    if (entry.contains("device")) {
         onlyKeys(entry, {"device"});
         out.kind = InputEntry::Kind::Device;
         out.device = entry["device"];
         try {
             withDeviceValues(DeviceInfo{}, out.device);
         } catch (const DeviceValuesError& e) {
-            throw EntryFault{"expected one of \"touch\", \"key\", \"level\", \"app\", \"clock\", "
+            throw EntryFault{e.what()};
+        }
+        return out;
+    }
+    throw EntryFault{"expected one of \"touch\", \"key\", \"level\", \"app\", \"clock\", "
                      "\"dialog\" or \"device\""};
 }
 

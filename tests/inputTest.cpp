@@ -93,7 +93,8 @@ TEST(InputFile, MalformedEntriesNameTheFileAndTheEntry) {
         {R"([{"frame": 1, "app": "pause"}])", "unknown app event \"pause\" (start, resume or end)"},
         {R"([{"frame": 1, "clock": "noon"}])", "\"clock\" must be a number"},
         {R"([{"frame": 1}])",
-         "expected one of \"touch\", \"key\", \"level\", \"app\", \"clock\" or \"dialog\""},
+         "expected one of \"touch\", \"key\", \"level\", \"app\", \"clock\", \"dialog\" or "
+         "\"device\""},
     };
     for (const Case& c : cases) {
         try {
