@@ -97,7 +97,7 @@ NIMBO_MODULE("main") {
 
     metricMgr.init();
     stateMgr.init(*globalContext);
-    udidMgr.init(*globalContext);
+    udidMgr.init(globalContext);
     musicMgr.init(*globalContext);
     if (ANDROID) androidDialogMgr.init(*globalContext);
 

@@ -15,6 +15,7 @@
 #include "common/objects/thread.h"
 #include "common/objects/touchMgr.h"
 #include "common/platform/environment.h"
+#include "engine/device.h"
 #include "objects/appStoreButton.h"
 #include "objects/clouds.h"
 #include "objects/facebookButton.h"
@@ -57,7 +58,7 @@ std::shared_ptr<Prop> makeImage(Context& context, const std::shared_ptr<Layer>& 
 
 // "version X.X" on desktop builds; the app's version on devices.
 std::string versionText() {
-    return "version X.X";
+    return DEVICE ? "version " + engine::device().appVersion : "version X.X";
 }
 
 } // namespace
