@@ -164,3 +164,106 @@ TEST(EpisodeFlowRun, ProgressAtTheSavePoints) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EpisodeFlowRun, GivingUpReturnsToTheEpisodePage) {
+    auto dir = gameDir("flowGiveUp", flowKeys(), true);
+    Taps taps = playEpisode1();
+    taps.tap(260, PASS_X, 0).tap(280, PASS_X, 0).tap(320, 0, 0); // scene 1 passed
+    taps.tap(360, FAIL_X, 0).tap(400, -250, FAIL_BUTTON_Y);      // fail, give up
+    taps.write(dir / "input.json");
+    RunResult run = play(dir, 520, {"--screenshot-at", "510:menu.png"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto lines = run.lines();
+    EXPECT_GE(findLine(lines, event("pass_ep1_sc1")), 0) << run.output;
+    EXPECT_EQ(findLine(lines, event("pass_ep1_sc2")), -1);
+    EXPECT_EQ(findLine(lines, "fixture question ep1_sc3_q1"), -1);
+    Json episode = progress(dir)["episodes"][0];
+    EXPECT_EQ(episode["scenes"][1]["totalPasses"].get<int>(), 0);
+    EXPECT_EQ(episode["scenes"][1]["questions"][0]["steps"][0]["totalFails"].get<int>(), 1);
+    std::uint32_t playButton = screenshotPixel(dir / "menu.png", 800, 550);
+    EXPECT_GT(green(playButton), red(playButton));
+}
+
+// DIRECT_TO_QUESTION with continue false: no main menu, the target slot over
+// and over after passes and continues, and no continue spent.
+TEST(EpisodeFlowRun, DirectToQuestionRepeatsItsTarget) {
+    Json target = {{"ep", 1}, {"sc", 2}, {"q", 1}, {"continue", false}};
+    auto dir = gameDir(
+        "flowDirect",
+        flowKeys({{"DIRECT_TO_QUESTION", true}, {"DIRECT_TO_QUESTION_TARGET", target}}), true);
+    Taps taps;
+    taps.tap(60, PASS_X, 0).tap(90, PASS_X, 0);            // two passes
+    taps.tap(120, FAIL_X, 0).tap(160, 250, FAIL_BUTTON_Y); // fail, continue
+    taps.tap(230, FAIL_X, 0).tap(270, 250, FAIL_BUTTON_Y); // fail, continue
+    taps.tap(340, FAIL_X, 0).tap(380, 0, FAIL_BUTTON_Y);   // fail, start over
+    taps.write(dir / "input.json");
+    RunResult run = play(dir, 420);
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto lines = run.lines();
+    EXPECT_EQ(countLines(lines, "fixture question ep1_sc2_q1"), 5) << run.output;
+    // The start over goes on at the target slot of scene 1.
+    EXPECT_EQ(countLines(lines, "fixture question ep1_sc1_q1"), 1);
+    EXPECT_EQ(findLine(lines, event("pass_ep1_sc2")), -1);
+    int startOver = findLine(lines, event("start_over_ep1"));
+    ASSERT_GE(startOver, 0);
+    EXPECT_GE(findLine(lines, "continues = 3", startOver), 0);
+    EXPECT_GE(findLine(lines, "sc = 2", startOver), 0);
+}
+
+// CHEAT_AUTO_PASS turns a fail into a pass in a development build; a release
+// build switches it off with a warning when the first question ends.
+TEST(EpisodeFlowRun, AutoPassInDevelopmentAndReleaseBuilds) {
+    for (bool release : {false, true}) {
+        SCOPED_TRACE(release ? "release" : "development");
+        auto dir = gameDir(release ? "flowCheatRelease" : "flowCheatDev",
+                           flowKeys({{"CHEAT_AUTO_PASS", true}, {"ENABLE_RES_LOGS", true}}), true);
+        Taps taps = playEpisode1();
+        taps.tap(260, FAIL_X, 0).tap(290, FAIL_X, 0);
+        taps.write(dir / "input.json");
+        std::vector<std::string> more;
+        if (release) more.push_back("--release");
+        RunResult run = play(dir, 330, more);
+        ASSERT_EQ(run.status, 0) << run.output;
+        auto lines = run.lines();
+        const std::string warning = "WARNING: config.CHEAT_AUTO_PASS was true in your RELEASE "
+                                    "build. You should correct this. Turning off this cheat.";
+        if (release) {
+            EXPECT_EQ(countLines(lines, warning), 1);
+            EXPECT_EQ(countLines(lines, "auto passing question"), 0);
+            EXPECT_GE(findLine(lines, event("fail")), 0); // the fail screen
+            EXPECT_EQ(countLines(lines, "fixture question ep1_sc1_q2"), 0);
+        } else {
+            EXPECT_EQ(countLines(lines, "cheat:\tauto passing question"), 2);
+            EXPECT_EQ(findLine(lines, event("fail")), -1);
+            EXPECT_GE(findLine(lines, "fixture question ep1_sc1_q2"), 0);
+        }
+    }
+}
+
+// On Android the back key during a question asks "Exit Section?": no keeps
+// the question going, yes ends the run without a result.
+TEST(EpisodeFlowRun, AndroidExitSection) {
+    auto dir = gameDir("flowAndroid", flowKeys(), true);
+    Taps taps = playEpisode1();
+    taps.back(250).tap(260, 150, -60);  // "Exit Section?" no
+    taps.tap(280, PASS_X, 0);           // the question goes on: pass
+    taps.back(310).tap(320, -150, -60); // yes
+    taps.write(dir / "input.json");
+    RunResult run =
+        play(dir, 430,
+             {"--platform", "android", "--view", "960x640", "--screenshot-at", "420:menu.png"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto lines = run.lines();
+    EXPECT_EQ(countLines(lines, "fixture question ep1_sc1_q2"), 1) << run.output;
+    EXPECT_EQ(findLine(lines, "fixture question ep1_sc2"), -1);
+    Json q1 = progress(dir)["episodes"][0]["scenes"][0]["questions"][0]["steps"][0];
+    EXPECT_EQ(q1["totalPasses"].get<int>(), 1);
+    Json q2 = progress(dir)["episodes"][0]["scenes"][0]["questions"][1]["steps"][0];
+    EXPECT_EQ(q2["totalPasses"].get<int>() + q2["totalFails"].get<int>(), 0);
+    std::uint32_t playButton = screenshotPixel(dir / "menu.png", 800, 550);
+    EXPECT_GT(green(playButton), red(playButton));
+}
+
+} // namespace
