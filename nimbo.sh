@@ -5,6 +5,8 @@
 #                     (a normal build, then the suite under ASan and UBSan)
 #   ./nimbo.sh soak   build, then kill a saving program 500 times and check
 #                     that no reported save is lost
+#   ./nimbo.sh walk   build, then walk the test episodes at random for 20
+#                     minutes of game time (fixed seed) and check for errors
 set -eu
 cd "$(dirname "$0")"
 
@@ -66,8 +68,13 @@ soak)
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     tests/soak/soak.sh build/nimbo_soak "${2:-500}" "${3:-13}"
     ;;
+walk)
+    install_missing
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    (cd build && NIMBO_WALK_MINUTES="${2:-20}" ./nimbo_tests --gtest_filter='RandomWalkRun.*')
+    ;;
 *)
-    echo "usage: $0 [play|test|soak]" >&2
+    echo "usage: $0 [play|test|soak|walk]" >&2
     exit 2
     ;;
 esac
