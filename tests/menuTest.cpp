@@ -54,6 +54,38 @@ TEST(MainMenuRun, TitleEpisodePagesOptionsAndTheSoundSwitch) {
     EXPECT_EQ(findLine(lines, "value = 0", event), findLine(lines, "with data:", event) + 1);
 }
 
+// The Android back key: on an episode page, also while it is still coming
+// in, it goes back to the title (a second press while going back does
+// nothing); on the resting title page it asks "Really Quit?", and no closes
+// only the dialog.
+TEST(MainMenuRun, TheAndroidBackKey) {
+    auto dir = gameDir("menuBackKey", {});
+    Taps()
+        .tap(100, EP1_X, EP1_Y)
+        .back(130)
+        .back(140)
+        .back(300)
+        .tap(330, 150, -60)
+        .write(dir / "input.json");
+    RunResult run =
+        runGame({"--headless", "--release", "--platform", "android", "--view", "960x640",
+                 "--frames", "360", "--input", "input.json", "--screenshot-at", "290:title.png",
+                 "--screenshot-at", "320:dialog.png", "--screenshot-at", "350:after.png"},
+                dir);
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* shot : {"title.png", "after.png"}) {
+        SCOPED_TRACE(shot);
+        std::uint32_t top = screenshotPixel(dir / shot, 670, 130); // the first episode's button
+        EXPECT_GT(red(top), blue(top) + 80);
+        std::uint32_t options = screenshotPixel(dir / shot, 700, 590); // the orange options button
+        EXPECT_GT(red(options), blue(options) + 80);
+    }
+    // The dialog's cream panel over the title.
+    std::uint32_t panel = screenshotPixel(dir / "dialog.png", 480, 300);
+    EXPECT_GT(red(panel), 230);
+    EXPECT_GT(green(panel), 220);
+}
+
 // Main menu to options and back, again and again: the scene context holds the
 // same number of objects each time the main menu is shown.
 TEST(MainMenuRun, SwitchingToOptionsAndBackKeepsTheSceneContextFlat) {
