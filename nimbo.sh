@@ -49,9 +49,9 @@ play)
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cd build
     if [ -n "${DISPLAY:-}" ]; then
-        exec ./nimbo-quiz
+        exec ./nimbo-quiz --release
     else
-        ./nimbo-quiz --headless --frames 120 --screenshot-at 119:screenshot.png
+        ./nimbo-quiz --release --headless --frames 120 --screenshot-at 119:screenshot.png
         echo "No display: ran headless and saved build/screenshot.png"
     fi
     ;;
