@@ -17,8 +17,10 @@ class DisplayObjectsTest : public ObjectsTest {
         for (const char* module :
              {"common.objects.transform", "common.objects.groupChild", "common.objects.dragObject",
               "common.objects.prop", "common.objects.group", "common.objects.layer",
-              "common.objects.camera"})
+              "common.objects.camera", "common.objects.texture"})
             nimbo::safe::require(module);
+        // (The texture module is required too: once any test has loaded it, a
+        // prop's loadTexture makes its textures through the context's newTexture.)
         // A context made after the registrations offers the display factories.
         context = nimbo::contextMgr.newContext();
         context->setLabel("display");
