@@ -1,8 +1,8 @@
 #!/bin/sh
 # Sets up, builds and runs the game or its tests on a Debian machine.
 #   ./nimbo.sh play   install what is missing, build, run the game
-#   ./nimbo.sh test   install what is missing, build, run every test
-#                     (a normal build, then the suite under ASan and UBSan)
+#   ./nimbo.sh test   install what is missing, check the formatting, build, run
+#                     every test (a normal build, then the suite under ASan and UBSan)
 #   ./nimbo.sh soak   build, then kill a saving program 500 times and check
 #                     that no reported save is lost
 #   ./nimbo.sh walk   build, then walk the test episodes at random for 20
@@ -14,7 +14,7 @@ PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libsndfile1-dev
  libboost-context-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
  libbox2d-dev libcpp-httplib-dev librsvg2-bin pngnq sox fonts-comic-neue fonts-dejavu-core
- xvfb xauth x11-utils"
+ xvfb xauth x11-utils clang-format git"
 
 install_missing() {
     missing=""
@@ -39,6 +39,14 @@ build() { # build DIR [cmake options...]
     cmake --build "$dir" -j "$jobs"
 }
 
+check_format() { # every tracked C++ file as .clang-format lays it out
+    files=$(git ls-files '*.cpp' '*.h')
+    [ -n "$files" ] || { echo "format check: no tracked C++ files (not a git checkout?)" >&2; return 1; }
+    # shellcheck disable=SC2086 # the names are split on purpose; tracked names hold no spaces
+    clang-format --dry-run --Werror $files ||
+        { echo "format check failed: run clang-format -i on the files above" >&2; return 1; }
+}
+
 run_tests() { # run_tests DIR
     (cd "$1" && ctest -j "$jobs" --output-on-failure --timeout 300)
 }
@@ -57,6 +65,7 @@ play)
     ;;
 test)
     install_missing
+    check_format
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     run_tests build
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DNIMBO_SANITIZE=ON -DNIMBO_BENCH=OFF

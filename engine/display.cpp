@@ -14,7 +14,9 @@ std::runtime_error sdlError(const std::string& what) {
 }
 } // namespace
 
-Display::~Display() { close(); }
+Display::~Display() {
+    close();
+}
 
 void Display::close() {
     if (mRenderer) Texture::releaseAll(mRenderer);
@@ -60,9 +62,11 @@ void Display::present() {
 
 void Display::saveScreenshot(const std::string& file) const {
     if (!mRenderer) throw std::runtime_error("screenshot " + file + ": nothing is drawn yet");
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!shot) throw sdlError("screenshot " + file);
-    int rc = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch);
+    int rc = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels,
+                                  shot->pitch);
     if (rc == 0) rc = IMG_SavePNG(shot, file.c_str());
     SDL_FreeSurface(shot);
     if (rc != 0) throw sdlError("cannot write screenshot " + file);

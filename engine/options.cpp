@@ -12,8 +12,8 @@ long long parseInt(const std::string& option, const std::string& text, long long
     long long value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < min)
-        throw OptionError(option + ": expected a whole number of at least " +
-                          std::to_string(min) + ", got '" + text + "'");
+        throw OptionError(option + ": expected a whole number of at least " + std::to_string(min) +
+                          ", got '" + text + "'");
     return value;
 }
 
@@ -52,7 +52,8 @@ Options parseOptions(int argc, const char* const* argv) {
         } else if (arg == "--platform") {
             std::string name = value();
             bool known = false;
-            for (const char* p : kPlatforms) known = known || name == p;
+            for (const char* p : kPlatforms)
+                known = known || name == p;
             if (!known)
                 throw OptionError("--platform: unknown platform '" + name +
                                   "' (osx, windows, iphone, ipad, android, amazon)");
@@ -91,7 +92,8 @@ std::string helpText() {
            "  --documents DIR        folder for saved progress (default: working folder)\n"
            "  --seed N               seed of the random generator\n"
            "  --input FILE           replay a JSON list of timed inputs\n"
-           "  --view WxH             simulated device view size (android, amazon; default 1280x720)\n"
+           "  --view WxH             simulated device view size (android, amazon; default "
+           "1280x720)\n"
            "  --retina 0|1           simulated retina display (iphone, ipad; default 1)\n"
            "  --help                 this text\n";
 }

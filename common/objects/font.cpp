@@ -5,9 +5,6 @@
 
 namespace nimbo {
 
-const std::string DEFAULT_CHARCODES =
-    " abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,?!$:;'/\"+-=%";
-
 Font::Font() {
     getClassName.override([](const auto&) { return std::string("font"); });
     destroy.override([this](const Op<void()>::Super& super) {

@@ -5,6 +5,7 @@
 #include "common/libs/util.h"
 #include "common/objects/contextMgr.h"
 #include "common/objects/sandbox.h"
+#include "common/objects/touchRoutingScene.h"
 #include "common/platform/environment.h"
 #include "engine/histogram.h"
 #include "engine/loop.h"
@@ -29,7 +30,7 @@ void NavMgr::init(Context& context) {
     engine::Loop& loop = engine::Loop::instance();
     engine::ActionManager::instance().attach(loop);
     engine::RenderTable::instance().attach(loop);
-    if (attachTouchRouting) attachTouchRouting(*this);
+    attachTouchRouting(*this);
 }
 
 void NavMgr::start(std::function<void()> main) {
@@ -192,7 +193,7 @@ void NavMgr::registerObjectSpecial(BaseObject& object, const std::shared_ptr<Nav
 }
 
 void NavMgr::forget(const BaseObject& object) {
-    if (forgetTouches) forgetTouches(object);
+    touchRouter().forget(object);
     if (mCurrent.get() == &object) mCurrent.reset();
     for (const auto& stack : {mForeground, mBackground}) {
         if (!stack) continue;

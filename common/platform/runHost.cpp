@@ -1,4 +1,4 @@
-#include "common/platform/host.h"
+#include "common/platform/runHost.h"
 
 #include "common/libs/log.h"
 #include "common/libs/safe.h"
