@@ -31,8 +31,17 @@ void sceneLoop() {
         std::string file = configString("GOTO_SCENE_FILE");
         auto scene = navMgr.load(globalContext, "scene", file);
         ScriptArgs args;
-        for (const Json& value : safe::unpack(config()["GOTO_SCENE_RUN_ARGS"]))
-            args.push_back(value);
+        // As a script's own values: texts as strings, numbers as doubles, flags as bools.
+        for (const Json& value : safe::unpack(config()["GOTO_SCENE_RUN_ARGS"])) {
+            if (value.is_string())
+                args.push_back(value.get<std::string>());
+            else if (value.is_number())
+                args.push_back(value.get<double>());
+            else if (value.is_boolean())
+                args.push_back(value.get<bool>());
+            else
+                args.push_back(value);
+        }
         std::any event = navMgr.goTo(scene, args);
         print("test scene raised event " + eventText(event) + ". reloading.");
     }

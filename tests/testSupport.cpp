@@ -1,8 +1,8 @@
 #include "tests/testSupport.h"
 
 #include <array>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,8 +64,10 @@ RunResult runGame(const std::vector<std::string>& args, const std::filesystem::p
     std::string command = "cd " + quote(where.string()) + " && SDL_VIDEODRIVER=dummy " +
                           "SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null timeout " +
                           std::to_string(timeoutSeconds) + " " + quote(NIMBO_BINARY);
-    for (const std::string& a : args)
-        command += " " + quote(a);
+    for (const std::string& a : args) {
+        command += ' '; // (not " " + ...: GCC 12 at -O3 then warns of overlapping copies)
+        command += quote(a);
+    }
     command += " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");

@@ -10,7 +10,7 @@ namespace testing_support {
 
 // Captures every printed line while alive.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     const std::vector<std::string>& lines() const { return mLines; }
@@ -18,7 +18,7 @@ public:
     bool contains(const std::string& needle) const;
     void clear() { mLines.clear(); }
 
-private:
+  private:
     std::vector<std::string> mLines;
     engine::LogSink mPrevious;
 };

@@ -12,8 +12,9 @@ namespace {
 testing_support::RunResult replay(const std::filesystem::path& dir, const std::string& platform) {
     std::ifstream in(dir / "config");
     std::string text((std::istreambuf_iterator<char>(in)), {});
-    for (auto [from, to] : {std::pair<std::string, std::string>{"\"GOTO_SCENE\": false", "\"GOTO_SCENE\": true"},
-                            {"\"/path/to/scene\"", "\"scenes/test/touchTest\""}}) {
+    for (auto [from, to] :
+         {std::pair<std::string, std::string>{"\"GOTO_SCENE\": false", "\"GOTO_SCENE\": true"},
+          {"\"/path/to/scene\"", "\"scenes/test/touchTest\""}}) {
         auto at = text.find(from);
         if (at != std::string::npos) text.replace(at, from.size(), to);
     }
@@ -53,19 +54,27 @@ TEST(TouchReplay, PressAndReleaseOnTheTestScreenLogTheSameTwice) {
         {"frame": 9, "touch": "up", "x": 495, "y": 335},
         {"frame": 30, "touch": "down", "x": 480, "y": 320}
     ])";
-    auto first = replay(dir, "osx"), second = replay(dir, "osx");
+    auto first = replay(dir, "osx");
+    // Each run starts as the first one did: without saved progress.
+    for (const char* saved : {"gamestate.json", "gamestate.json.bak"})
+        std::filesystem::remove(dir / saved);
+    auto second = replay(dir, "osx");
     ASSERT_EQ(first.status, 0) << first.output;
     ASSERT_EQ(second.status, 0) << second.output;
     auto lines = gameLines(first);
     EXPECT_EQ(lines, gameLines(second));
     // The band shares, so the square below it captures too; finger 1 misses both.
     const std::vector<std::string> expect = {
-        "touch test:\tband\tdown\t0\t480\t320",          "touch test:\tsquare\tdown\t0\t480\t320",
-        "touch test:\tsquare\tmove\t0\t490\t330",        "touch test:\tband\tmove\t0\t490\t330",
-        "touch test:\tsquare\tup\t0\t495\t335",          "touch test:\tband\tup\t0\t495\t335",
+        "touch test:\tband\tdown\t0\t480\t320",
+        "touch test:\tsquare\tdown\t0\t480\t320",
+        "touch test:\tsquare\tmove\t0\t490\t330",
+        "touch test:\tband\tmove\t0\t490\t330",
+        "touch test:\tsquare\tup\t0\t495\t335",
+        "touch test:\tband\tup\t0\t495\t335",
         "test scene raised event 1. reloading.",
         // A fresh instance of the screen takes the next touch.
-        "touch test:\tband\tdown\t0\t480\t320",          "touch test:\tsquare\tdown\t0\t480\t320",
+        "touch test:\tband\tdown\t0\t480\t320",
+        "touch test:\tsquare\tdown\t0\t480\t320",
     };
     EXPECT_EQ(touchLines(lines), expect) << first.output;
 }

@@ -1,7 +1,7 @@
 #include "common/libs/log.h"
 
 #include "common/libs/config.h"
-#include "objects/globals.h"
+#include "common/libs/globals.h"
 #include "engine/logSink.h"
 
 #include <cmath>
@@ -9,12 +9,24 @@
 
 namespace nimbo {
 
-std::string toText(std::string_view s) { return std::string(s); }
-std::string toText(const char* s) { return s ? std::string(s) : std::string("nil"); }
-std::string toText(const std::string& s) { return s; }
-std::string toText(bool b) { return b ? "true" : "false"; }
-std::string toText(std::nullptr_t) { return "nil"; }
-std::string toText(char c) { return std::string(1, c); }
+std::string toText(std::string_view s) {
+    return std::string(s);
+}
+std::string toText(const char* s) {
+    return s ? std::string(s) : std::string("nil");
+}
+std::string toText(const std::string& s) {
+    return s;
+}
+std::string toText(bool b) {
+    return b ? "true" : "false";
+}
+std::string toText(std::nullptr_t) {
+    return "nil";
+}
+std::string toText(char c) {
+    return std::string(1, c);
+}
 
 std::string toText(double d) {
     if (std::isnan(d)) return "nan";
@@ -24,17 +36,27 @@ std::string toText(double d) {
     return buffer;
 }
 
-void printRaw(std::string_view line) { engine::printLine(line); }
+void printRaw(std::string_view line) {
+    engine::printLine(line);
+}
 
 namespace log {
 
-bool apsalarOpen() { return configFlag("ENABLE_APSALAR_LOGS"); }
+bool apsalarOpen() {
+    return configFlag("ENABLE_APSALAR_LOGS");
+}
 
-bool resOpen() { return configFlag("ENABLE_RES_LOGS") && !(globals && globals->loadingTestHud.value_or(false)); }
+bool resOpen() {
+    return configFlag("ENABLE_RES_LOGS") && !(globals && globals->loadingTestHud.value_or(false));
+}
 
-bool resvOpen() { return configFlag("ENABLE_RES_LOGS_VERBOSE") && resOpen(); }
+bool resvOpen() {
+    return configFlag("ENABLE_RES_LOGS_VERBOSE") && resOpen();
+}
 
-bool testOpen() { return configFlag("ENABLE_TEST_LOGS"); }
+bool testOpen() {
+    return configFlag("ENABLE_TEST_LOGS");
+}
 
 } // namespace log
 } // namespace nimbo

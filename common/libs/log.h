@@ -18,8 +18,7 @@ std::string toText(bool b);
 std::string toText(double d);
 std::string toText(std::nullptr_t);
 template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-std::string toText(T n) {
+requires(!std::same_as<T, bool> && !std::same_as<T, char>) std::string toText(T n) {
     return std::to_string(n);
 }
 std::string toText(char c);

@@ -5,6 +5,7 @@
 #include "common/objects/layer.h"
 #include "common/objects/queue.h"
 #include "common/objects/state.h"
+#include "common/objects/touchRouting.h"
 
 #include <any>
 #include <functional>
@@ -13,7 +14,7 @@
 
 namespace nimbo {
 
-class NavState : public State, public HasLayers {
+class NavState : public State, public HasLayers, public NavScreen {
   public:
     using Callback = std::function<void()>;
 
