@@ -22,6 +22,8 @@ class DisplayObjectsTest : public ObjectsTest {
         // (The texture module is required too: once any test has loaded it, a
         // prop's loadTexture makes its textures through the context's newTexture.)
         // A context made after the registrations offers the display factories.
+        // (The texture module is among them: once loaded, by any earlier test of
+        // the process, props load their images through the context's Texture.)
         context = nimbo::contextMgr.newContext();
         context->setLabel("display");
     }

@@ -8,6 +8,7 @@
 #include "common/objects/touchRoutingScene.h"
 #include "common/platform/environment.h"
 #include "engine/histogram.h"
+#include "engine/host.h"
 #include "engine/loop.h"
 #include "engine/renderTable.h"
 
@@ -35,7 +36,15 @@ void NavMgr::init(Context& context) {
 
 void NavMgr::start(std::function<void()> main) {
     if (!main) util::raiseMissingParameter("start");
-    mMainState->script(std::move(main));
+    // The game's main function ending with an error ends the run with it.
+    mMainState->script([main = std::move(main)] {
+        try {
+            main();
+        } catch (const std::exception& error) {
+            print(std::string("ERROR: ") + error.what());
+            engine::Host::instance().endWithError();
+        }
+    });
     mMainFsm->start(mMainState);
 }
 

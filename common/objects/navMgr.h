@@ -31,7 +31,9 @@ class NavMgr {
     // actions into the frame loop and attaches touch routing.
     void init(Context& context);
     // Runs the main function as the main State's script (without yielding).
-    // Raises the missing-parameter error without a function.
+    // Raises the missing-parameter error without a function. An error that
+    // escapes the main function is logged ("ERROR: ...") and ends the run
+    // with exit status 1.
     void start(std::function<void()> main);
 
     // Loads a screen script: a sandbox in the context with `context` and the

@@ -47,7 +47,8 @@ const char* const kObjectModules[] = {
 
 void loadConfiguration() {
     std::string file = RELEASE ? "default.config" : "config";
-    Json values = safe::dofile(file);
+    // Read once: a missing file stays missing.
+    Json values = safe::platformLoaders().dofile(file);
     // A configuration file yields two values: the table of keys, then a number.
     const Json* table = values.is_array() && !values.empty() ? &values[0] : &values;
     if (!table->is_object())
