@@ -1,5 +1,6 @@
 #include "engine/animDeck.h"
 
+#include "engine/batch.h"
 #include "engine/texture.h"
 
 #include <SDL.h>

@@ -3,7 +3,7 @@
 // the textures allow: consecutive triangles on the same texture go together.
 #include "engine/geometry.h"
 
-#include <SDL.h>
+#include <SDL_render.h>
 #include <vector>
 
 namespace engine {

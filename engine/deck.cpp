@@ -1,5 +1,6 @@
 #include "engine/deck.h"
 
+#include "engine/batch.h"
 #include "engine/texture.h"
 
 #include <cmath>

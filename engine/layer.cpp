@@ -1,5 +1,6 @@
 #include "engine/layer.h"
 
+#include "engine/batch.h"
 #include "engine/debugDraw.h"
 
 #include <SDL.h>

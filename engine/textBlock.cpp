@@ -1,5 +1,6 @@
 #include "engine/textBlock.h"
 
+#include "engine/batch.h"
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
