@@ -55,17 +55,24 @@ struct FormCheck {
         if (!error) error = where + what;
         return false;
     }
+    // The key in double quotation marks, built by appending: GCC 12 at -O3
+    // misreads a literal prefixed to a temporary string as an overlapping copy.
+    static std::string quoted(const char* key) {
+        std::string text = "\"";
+        text += key;
+        text += '"';
+        return text;
+    }
     bool typed(const Json& record, const char* key, bool (Json::*is)() const noexcept,
                const char* kind) {
         auto found = record.find(key);
         if (found == record.end() || ((*found).*is)()) return true;
-        return fail("\"" + std::string(key) + "\" is not " + kind);
+        return fail(quoted(key) + " is not " + kind);
     }
     bool list(const Json& record, const char* key, bool required) {
         auto found = record.find(key);
-        if (found == record.end())
-            return required ? fail("\"" + std::string(key) + "\" is missing") : true;
-        return found->is_array() ? true : fail("\"" + std::string(key) + "\" is not a list");
+        if (found == record.end()) return required ? fail(quoted(key) + " is missing") : true;
+        return found->is_array() ? true : fail(quoted(key) + " is not a list");
     }
     bool counters(const Json& record) {
         return typed(record, "passedFirstTime", &Json::is_boolean, "a boolean") &&

@@ -44,10 +44,21 @@ class Stub : public Client {
             if (data.is_null()) return;
             log::apsalar("with data:");
             if (!data.is_object()) return;
-            for (const auto& [key, value] : data.items())
-                log::apsalar(
-                    "\t" + key + " = " +
-                    (value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump()));
+            // Appended piece by piece: GCC 12 at -O3 misreads the chained
+            // operator+ of a literal and a temporary as an overlapping copy.
+            for (const auto& [key, value] : data.items()) {
+                std::string text = "\t";
+                text += key;
+                text += " = ";
+                if (value.is_string()) {
+                    text += '"';
+                    text += value.get<std::string>();
+                    text += '"';
+                } else {
+                    text += value.dump();
+                }
+                log::apsalar(text);
+            }
         });
     }
     std::shared_ptr<Queue> getQueue() override { return std::make_shared<StubQueue>(); }
