@@ -2,6 +2,7 @@
 
 #include "engine/dataFile.h"
 #include "engine/device.h"
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include "engine/inputTouch.h"
 #include "engine/levelSensor.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json.hpp> // an entry holds the device values it sets
 
 #include <cstdint>
 #include <stdexcept>
