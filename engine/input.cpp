@@ -4,7 +4,9 @@
 #include "engine/device.h"
 #include "engine/host.h"
 #include "engine/inputGuard.h"
+#include "engine/logSink.h"
 #include "engine/loop.h"
+#include "engine/nativeDialog.h"
 #include "engine/options.h"
 
 #include <SDL.h>
@@ -120,6 +122,12 @@ void Input::deliver(const InputEntry& entry) {
     case InputEntry::Kind::Clock:
         setCalendarClock(entry.clock);
         break;
+    case InputEntry::Kind::Dialog:
+        if (NativeDialog::instance().isShown())
+            callGuarded([&] { NativeDialog::instance().answer(entry.positive); });
+        else
+            printLine("dialog answer ignored: no dialog is shown");
+        break;
     case InputEntry::Kind::Device:
         setDeviceValues(entry.device);
         break;
@@ -137,6 +145,7 @@ void Input::reset() {
     mTouchSensor = std::make_shared<TouchSensor>();
     mLevelSensor.setKind(LevelSensor::Kind::None);
     mLifecycle.reset();
+    NativeDialog::instance().reset();
     mScript.clear();
     mNext = 0;
     mLaunchPending = false;

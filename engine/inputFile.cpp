@@ -115,6 +115,15 @@ InputEntry parseEntry(const Json& entry) {
         out.clock = wholeNumber(entry, "clock", 0, 0);
         return out;
     }
+    if (entry.contains("dialog")) {
+        onlyKeys(entry, {"dialog"});
+        std::string answer = text(entry, "dialog");
+        if (answer != "positive" && answer != "negative")
+            throw EntryFault{"unknown dialog answer \"" + answer + "\" (positive or negative)"};
+        out.kind = InputEntry::Kind::Dialog;
+        out.positive = answer == "positive";
+        return out;
+    }
     if (entry.contains("device")) {
         onlyKeys(entry, {"device"});
         out.kind = InputEntry::Kind::Device;
@@ -126,8 +135,8 @@ InputEntry parseEntry(const Json& entry) {
         }
         return out;
     }
-    throw EntryFault{
-        "expected one of \"touch\", \"key\", \"level\", \"app\" or \"clock\", or \"device\""};
+    throw EntryFault{"expected one of \"touch\", \"key\", \"level\", \"app\", \"clock\", "
+                     "\"dialog\" or \"device\""};
 }
 
 } // namespace

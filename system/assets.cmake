@@ -50,23 +50,38 @@ foreach(manifest ${ART_MANIFESTS})
   list(APPEND NIMBO_ASSETS ${data} ${atlas} ${contact})
 endforeach()
 
-# Plain pictures: every SVG under system/images/<path>.svg becomes
-# resources/<path>.png at the size its root element gives.
-file(GLOB_RECURSE PLAIN_IMAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/system/images/*.svg)
-foreach(picture ${PLAIN_IMAGES})
-  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/system/images ${picture})
+# Plain images, which the game loads by file name: system/art/images/<path
+# under resources, without .png>.svg, rendered at the size its root element
+# declares.
+file(GLOB_RECURSE PLAIN_IMAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/system/art/images/*.svg)
+foreach(svg ${PLAIN_IMAGES})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/system/art/images ${svg})
   string(REGEX REPLACE "\\.svg$" ".png" rel ${rel})
-  set(png ${CMAKE_BINARY_DIR}/resources/${rel})
-  get_filename_component(png_dir ${png} DIRECTORY)
+  set(image ${CMAKE_BINARY_DIR}/resources/${rel})
+  string(REPLACE "/" "_" stem ${rel})
+  set(work ${CMAKE_BINARY_DIR}/artwork/${stem})
   add_custom_command(
-    OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${png_dir}
-    COMMAND ${RSVG_CONVERT} --format png --output ${png}.partial ${picture}
-    COMMAND ${CMAKE_COMMAND} -E rename ${png}.partial ${png}
-    DEPENDS ${picture}
+    OUTPUT ${image}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/artwork
+    COMMAND artExporter --image ${svg} --name resources/${rel} --out ${image} --depfile ${work}.d
+    DEPENDS artExporter ${svg}
     COMMENT "Rendering resources/${rel}"
     VERBATIM)
-  list(APPEND NIMBO_ASSETS ${png})
+  list(APPEND NIMBO_ASSETS ${image})
+endforeach()
+
+# Plain data files that the game reads from resources/ (the developer image
+# list): system/data/<path under resources>, copied as they are.
+file(GLOB_RECURSE DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/system/data/*)
+foreach(source ${DATA_FILES})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/system/data ${source})
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/resources/${rel}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${CMAKE_BINARY_DIR}/resources/${rel}
+    DEPENDS ${source}
+    COMMENT "Copying resources/${rel}"
+    VERBATIM)
+  list(APPEND NIMBO_ASSETS ${CMAKE_BINARY_DIR}/resources/${rel})
 endforeach()
 
 # Fonts: the rounded cartoon face for the game and a monospaced face for the

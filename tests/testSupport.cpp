@@ -86,6 +86,11 @@ RunResult runBinary(const std::string& binary, const std::vector<std::string>& a
     return result;
 }
 
+RunResult runFixtureGame(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                         int timeoutSeconds) {
+    return runBinary(NIMBO_FIXTURE_BINARY, args, dir, timeoutSeconds);
+}
+
 std::filesystem::path freshDir(const std::string& name) {
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                 ("nimbo-test-" + std::to_string(getpid()) + "-" + name);
