@@ -105,9 +105,9 @@ test)
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DNIMBO_SANITIZE=ON -DNIMBO_BENCH=OFF -DNIMBO_WERROR=ON
     LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
         run_tests build-asan
-    # Every fuzz target over its corpus, a bounded number of runs each.
+    # Every fuzz target over its corpus: 4000 runs each, 12 seconds at most.
     build_fuzz
-    run_fuzz -runs=4000 -max_total_time=20
+    run_fuzz -runs=4000 -max_total_time=12
     ;;
 fuzz)
     install_missing

@@ -1,6 +1,7 @@
 #include "engine/inputFile.h"
 
 #include "engine/dataFile.h"
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>

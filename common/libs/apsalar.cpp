@@ -40,24 +40,16 @@ class Stub : public Client {
     }
     void event(const std::string& name, const Json& data) override {
         barred([&] {
-            log::apsalar("apsalar event called \"" + name + "\"");
+            log::apsalar(std::string("apsalar event called ") + util::quoted(name));
             if (data.is_null()) return;
             log::apsalar("with data:");
             if (!data.is_object()) return;
-            // Appended piece by piece: GCC 12 at -O3 misreads the chained
-            // operator+ of a literal and a temporary as an overlapping copy.
             for (const auto& [key, value] : data.items()) {
-                std::string text = "\t";
-                text += key;
-                text += " = ";
-                if (value.is_string()) {
-                    text += '"';
-                    text += value.get<std::string>();
-                    text += '"';
-                } else {
-                    text += value.dump();
-                }
-                log::apsalar(text);
+                std::string line(1, '\t');
+                line += key;
+                line += " = ";
+                line += value.is_string() ? util::quoted(value.get<std::string>()) : value.dump();
+                log::apsalar(line);
             }
         });
     }
