@@ -1,4 +1,6 @@
 // The game binary.
-#include "common/platform/host.h"
+#include "common/platform/runHost.h"
 
-int main(int argc, char** argv) { return nimbo::runHost(argc, argv); }
+int main(int argc, char** argv) {
+    return nimbo::runHost(argc, argv);
+}

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Sets up, builds and runs the game or its tests on a Debian machine.
 #   ./nimbo.sh play   install what is missing, build, run the game
-#   ./nimbo.sh test   install what is missing, build, run every test
-#                     (a normal build, then the suite under ASan and UBSan)
+#   ./nimbo.sh test   install what is missing, check the formatting, build, run
+#                     every test (a normal build, then the suite under ASan and UBSan)
+#   ./nimbo.sh fuzz [SECONDS]   run every fuzz target for SECONDS (default 60)
 #   ./nimbo.sh soak   build, then kill a saving program 500 times and check
 #                     that no reported save is lost
 #   ./nimbo.sh walk   build, then walk the test episodes at random for 20
@@ -14,7 +15,7 @@ PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libsndfile1-dev
  libboost-context-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
  libbox2d-dev libcpp-httplib-dev librsvg2-bin pngnq sox fonts-comic-neue fonts-dejavu-core
- xvfb xauth x11-utils"
+ xvfb xauth x11-utils clang-format git clang-16 libclang-rt-16-dev"
 
 install_missing() {
     missing=""
@@ -39,8 +40,42 @@ build() { # build DIR [cmake options...]
     cmake --build "$dir" -j "$jobs"
 }
 
+check_format() { # every tracked C++ file as .clang-format lays it out
+    files=$(git ls-files '*.cpp' '*.h')
+    [ -n "$files" ] || { echo "format check: no tracked C++ files (not a git checkout?)" >&2; return 1; }
+    # shellcheck disable=SC2086 # the names are split on purpose; tracked names hold no spaces
+    clang-format --dry-run --Werror $files ||
+        { echo "format check failed: run clang-format -i on the files above" >&2; return 1; }
+}
+
 run_tests() { # run_tests DIR
     (cd "$1" && ctest -j "$jobs" --output-on-failure --timeout 300)
+}
+
+# Fuzz targets: fuzz/NAME.cpp is the target build-fuzz/fuzz_NAME; its line
+# "// Seeds: ..." names the files that seed its corpus.
+build_fuzz() {
+    CC=clang-16 CXX=clang++-16 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_CXX_FLAGS=-O1 -DNIMBO_SANITIZE=ON -DNIMBO_FUZZ=ON -DNIMBO_BENCH=OFF >/dev/null
+    cmake --build build-fuzz -j "$jobs" --target nimbo_fuzz
+}
+
+run_fuzz() { # run_fuzz LIBFUZZER-OPTIONS...: every target over its corpus
+    for source in fuzz/*.cpp; do
+        name=$(basename "$source" .cpp)
+        corpus=build-fuzz/corpus/$name
+        mkdir -p "$corpus"
+        for seed in $(sed -n 's|^// Seeds: ||p' "$source"); do
+            if [ -f "$seed" ]; then cp "$seed" "$corpus/seed-$(echo "$seed" | tr / _)"; fi
+        done
+        echo "fuzz_$name:"
+        LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp" \
+            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+            "build-fuzz/fuzz_$name" -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=10 \
+            -artifact_prefix="build-fuzz/$name-" -print_final_stats=1 "$@" "$corpus" \
+            2>"build-fuzz/$name.log" || { tail -n 60 "build-fuzz/$name.log"; return 1; }
+        grep -E '^(Done|stat::number_of_executed_units)' "build-fuzz/$name.log"
+    done
 }
 
 case "${1:-play}" in
@@ -57,11 +92,30 @@ play)
     ;;
 test)
     install_missing
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    check_format
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBO_WERROR=ON
+    # The Release type compiles too (its optimiser warns differently), beside the tests.
+    mkdir -p build-release
+    (cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DNIMBO_WERROR=ON &&
+        cmake --build build-release -j "$jobs" --target nimbo-quiz nimbo_tests nimbo_bench) \
+        >build-release/compile.log 2>&1 &
+    release=$!
     run_tests build
-    build build-asan -DCMAKE_BUILD_TYPE=Debug -DNIMBO_SANITIZE=ON -DNIMBO_BENCH=OFF
+    # The whole suite once more in one process, where one test can disturb the next.
+    (cd build && ./nimbo_tests --gtest_brief=1)
+    wait "$release" || { tail -n 40 build-release/compile.log; exit 1; }
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DNIMBO_SANITIZE=ON -DNIMBO_BENCH=OFF -DNIMBO_WERROR=ON
     LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
         run_tests build-asan
+    # Every fuzz target over its corpus, a bounded number of runs each.
+    build_fuzz
+    run_fuzz -runs=4000 -max_total_time=20
+    ;;
+fuzz)
+    install_missing
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo # its generated resources seed the corpora
+    build_fuzz
+    run_fuzz -max_total_time="${2:-60}"
     ;;
 soak)
     install_missing
@@ -74,7 +128,7 @@ walk)
     (cd build && NIMBO_WALK_MINUTES="${2:-20}" ./nimbo_tests --gtest_filter='RandomWalkRun.*')
     ;;
 *)
-    echo "usage: $0 [play|test|soak|walk]" >&2
+    echo "usage: $0 [play|test|fuzz [SECONDS]|soak|walk]" >&2
     exit 2
     ;;
 esac

@@ -33,7 +33,8 @@ std::vector<SDL_Vertex> floorQuads(int n, std::vector<int>& indices) {
         vertices.push_back({{x + 32, y}, white, {1, 0}});
         vertices.push_back({{x + 32, y + 32}, white, {1, 1}});
         vertices.push_back({{x, y + 32}, white, {0, 1}});
-        for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
+        for (int k : {0, 1, 2, 0, 2, 3})
+            indices.push_back(base + k);
     }
     return vertices;
 }

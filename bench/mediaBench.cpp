@@ -3,10 +3,10 @@
 // floor: BM_FloorQuadsFrame/200, the same quads drawn straight through SDL_RenderGeometry.
 // Turned pieces are drawn from an upright copy made when the deck is built,
 // so both cases cost the same (about 0.55 to 0.85 ms a frame here).
+#include "bench/benchTarget.h"
 #include "common/libs/flash.h"
 #include "engine/action.h"
 #include "engine/animPlayer.h"
-#include "bench/benchTarget.h"
 #include "engine/layer.h"
 #include "engine/renderTable.h"
 #include "engine/texture.h"

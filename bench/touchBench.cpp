@@ -5,17 +5,14 @@
 #include "common/objects/contextMgr.h"
 #include "common/objects/layer.h"
 #include "common/objects/prop.h"
-#include "common/objects/touchRouting.h"
+#include "common/objects/touchRoutingScene.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-class BenchScreen : public nimbo::BaseObject, public nimbo::HasLayers {
+class BenchScreen : public nimbo::BaseObject, public nimbo::HasLayers, public nimbo::NavScreen {
   public:
-    BenchScreen() {
-        getClassName.override([](const auto&) { return std::string("nav state"); });
-    }
     std::vector<std::shared_ptr<nimbo::Layer>> getLayers() const override { return layers; }
     std::vector<std::shared_ptr<nimbo::Layer>> layers;
     std::vector<nimbo::ObjectPtr> registered;
@@ -49,8 +46,8 @@ static void BM_RouteOneTouchThroughProps(benchmark::State& state) {
     walk.registeredWith = [&](const nimbo::BaseObject&) { return screen->registered; };
     nimbo::TouchRouter router;
     for (auto _ : state) {
-        router.route({engine::TouchPhase::Down, 0, 480, 320, 1}, walk);
-        router.route({engine::TouchPhase::Up, 0, 480, 320, 1}, walk);
+        nimbo::route(router, {engine::TouchPhase::Down, 0, 480, 320, 1}, walk);
+        nimbo::route(router, {engine::TouchPhase::Up, 0, 480, 320, 1}, walk);
     }
     state.counters["hits"] = hits;
     context->destroyObjects();

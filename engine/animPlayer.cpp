@@ -53,9 +53,14 @@ bool AnimPlayer::step(double dt) {
     case Mode::Loop:
         if (length <= 0)
             mTime = start;
-        else if (mTime >= end)
-            mTime = start + std::fmod(mTime - start, length);
-        else if (mTime < start)
+        else if (mTime + eps >= end) {
+            // The end is the next round's start; a time a rounding short of it
+            // (thirty steps of 1/60 s for 0.5 s) counts as reached, as the
+            // curve's keys do.
+            double into = std::fmod(mTime - start, length);
+            if (length - into <= eps) into = 0;
+            mTime = start + into;
+        } else if (mTime < start)
             mTime = end - std::fmod(start - mTime, length);
         break;
     case Mode::PingPong:

@@ -47,6 +47,11 @@ std::shared_ptr<Coroutine> Coroutine::create(Body body) {
 Coroutine::Coroutine(Body body) : mBody(std::move(body)) {
     mFiber = ctx::fiber(std::allocator_arg, ctx::protected_fixedsize_stack(defaultStackSize()),
                         [this](ctx::fiber&& caller) {
+                            // Released before its first resume: the body never
+                            // runs. (The ucontext fibers of the sanitizer build
+                            // enter the function to release an unstarted stack;
+                            // the assembly ones do not.)
+                            if (mUnwinding) return std::move(caller);
                             mCaller = std::move(caller);
                             try {
                                 mBody();

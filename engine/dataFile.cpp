@@ -18,8 +18,18 @@ std::string readFile(const std::filesystem::path& file) {
 }
 
 Json parseData(const std::string& text, const std::string& name) {
+    // Code that walks a document recurses, so a deep one is refused here,
+    // before it can overflow the stack.
+    const Json::parser_callback_t depthLimit = [&name](int depth, Json::parse_event_t event,
+                                                       Json&) {
+        if (depth >= kMaxDataDepth && (event == Json::parse_event_t::object_start ||
+                                       event == Json::parse_event_t::array_start))
+            throw std::runtime_error(name + ": nested deeper than " +
+                                     std::to_string(kMaxDataDepth) + " levels");
+        return true;
+    };
     try {
-        return Json::parse(text, nullptr, true, true);
+        return Json::parse(text, depthLimit, true, true);
     } catch (const Json::parse_error& e) {
         // nlohmann reports a byte offset; turn it into a line and column.
         std::size_t line = 1, column = 1;
@@ -40,6 +50,15 @@ Json parseData(const std::string& text, const std::string& name) {
         // Other faults of the text (a number too large for a double) name the file too.
         throw std::runtime_error(name + ": " + e.what());
     }
+}
+
+std::string shortText(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    return text.substr(0, limit) + "...";
+}
+
+std::string shortDump(const Json& value, std::size_t limit) {
+    return shortText(value.dump(), limit);
 }
 
 Json readDataFile(const std::filesystem::path& file) {

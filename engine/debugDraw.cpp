@@ -11,7 +11,11 @@ namespace {
 bool sHistogram = false;
 }
 
-void setHistogramEnabled(bool enabled) { sHistogram = enabled; }
-bool histogramEnabled() { return sHistogram; }
+void setHistogramEnabled(bool enabled) {
+    sHistogram = enabled;
+}
+bool histogramEnabled() {
+    return sHistogram;
+}
 
 } // namespace engine

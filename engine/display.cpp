@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace engine {
@@ -14,7 +17,9 @@ std::runtime_error sdlError(const std::string& what) {
 }
 } // namespace
 
-Display::~Display() { close(); }
+Display::~Display() {
+    close();
+}
 
 void Display::close() {
     if (mRenderer) Texture::releaseAll(mRenderer);
@@ -58,14 +63,41 @@ void Display::present() {
     if (mRenderer && mWindow) SDL_RenderPresent(mRenderer);
 }
 
+namespace {
+bool isPng(const std::string& file) {
+    static const char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    char head[8] = {};
+    std::ifstream in(file, std::ios::binary);
+    return in.read(head, 8) && std::equal(head, head + 8, signature);
+}
+} // namespace
+
 void Display::saveScreenshot(const std::string& file) const {
     if (!mRenderer) throw std::runtime_error("screenshot " + file + ": nothing is drawn yet");
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!shot) throw sdlError("screenshot " + file);
-    int rc = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch);
-    if (rc == 0) rc = IMG_SavePNG(shot, file.c_str());
+    int rc = SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels,
+                                  shot->pitch);
+    // Never over another kind of file (a mistyped name may be the configuration).
+    if (rc == 0 && std::filesystem::exists(file) && !isPng(file)) {
+        SDL_FreeSurface(shot);
+        throw std::runtime_error("screenshot " + file +
+                                 ": refusing to overwrite a file that is not a PNG image");
+    }
+    // Written beside it, then renamed over it: a run killed meanwhile leaves
+    // the old file (or none), never a part of one.
+    const std::string temp = file + ".part";
+    if (rc == 0) rc = IMG_SavePNG(shot, temp.c_str());
     SDL_FreeSurface(shot);
-    if (rc != 0) throw sdlError("cannot write screenshot " + file);
+    std::error_code ec;
+    if (rc == 0) std::filesystem::rename(temp, file, ec);
+    if (rc != 0 || ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        if (ec) throw std::runtime_error("cannot write screenshot " + file + ": " + ec.message());
+        throw sdlError("cannot write screenshot " + file);
+    }
 }
 
 } // namespace engine

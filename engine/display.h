@@ -11,7 +11,7 @@ struct SDL_Surface;
 namespace engine {
 
 class Display {
-public:
+  public:
     Display() = default;
     ~Display();
     Display(const Display&) = delete;
@@ -37,7 +37,7 @@ public:
     // Writes what was drawn since the last clear as a PNG. Throws naming the file.
     void saveScreenshot(const std::string& file) const;
 
-private:
+  private:
     SDL_Window* mWindow = nullptr;
     SDL_Surface* mSurface = nullptr; // offscreen target when headless
     SDL_Renderer* mRenderer = nullptr;

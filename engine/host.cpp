@@ -74,6 +74,11 @@ int Host::finishScreenshots() {
     return missing;
 }
 
+void Host::endWithError() {
+    mEndedWithError = true;
+    Loop::instance().quit();
+}
+
 void Host::addEventHandler(EventHandler handler) {
     mEventHandlers.push_back(std::move(handler));
 }

@@ -32,6 +32,11 @@ class Host {
     // never reached and returns how many screenshots are missing in all.
     int finishScreenshots();
 
+    // Ends the run after an uncaught error of the game's main function: the
+    // loop quits and the process exits with status 1.
+    void endWithError();
+    bool endedWithError() const { return mEndedWithError; }
+
     void shutdown();
 
   private:
@@ -40,6 +45,7 @@ class Host {
     std::vector<EventHandler> mEventHandlers;
     int mFailedScreenshots = 0;
     bool mStarted = false;
+    bool mEndedWithError = false;
 };
 
 } // namespace engine

@@ -20,7 +20,7 @@ double number(const Json& entry, const char* key) {
     auto it = entry.find(key);
     if (it == entry.end()) throw EntryFault{std::string("missing \"") + key + "\""};
     if (!it->is_number() || !std::isfinite(it->get<double>()))
-        throw EntryFault{std::string("\"") + key + "\" must be a number, got " + it->dump()};
+        throw EntryFault{std::string("\"") + key + "\" must be a number, got " + shortDump(*it)};
     return it->get<double>();
 }
 
@@ -30,21 +30,21 @@ std::int64_t wholeNumber(const Json& entry, const char* key, std::int64_t min,
     double value = number(entry, key);
     if (value != std::floor(value) || value < double(min) || value > 9.0e15)
         throw EntryFault{std::string("\"") + key + "\" must be a whole number of at least " +
-                         std::to_string(min) + ", got " + entry[key].dump()};
+                         std::to_string(min) + ", got " + shortDump(entry[key])};
     return std::int64_t(value);
 }
 
 std::string text(const Json& entry, const char* key) {
     const Json& value = entry[key];
     if (!value.is_string())
-        throw EntryFault{std::string("\"") + key + "\" must be a text, got " + value.dump()};
+        throw EntryFault{std::string("\"") + key + "\" must be a text, got " + shortDump(value)};
     return value.get<std::string>();
 }
 
 void onlyKeys(const Json& entry, std::set<std::string> allowed) {
     allowed.insert("frame");
     for (const auto& [key, value] : entry.items())
-        if (!allowed.count(key)) throw EntryFault{"unknown key \"" + key + "\""};
+        if (!allowed.count(key)) throw EntryFault{"unknown key \"" + shortText(key) + "\""};
 }
 
 InputEntry parseTouch(const Json& entry, InputEntry out) {
@@ -57,7 +57,7 @@ InputEntry parseTouch(const Json& entry, InputEntry out) {
     else if (phase == "up")
         out.touch.phase = TouchPhase::Up;
     else
-        throw EntryFault{"unknown touch phase \"" + phase + "\" (down, move or up)"};
+        throw EntryFault{"unknown touch phase \"" + shortText(phase) + "\" (down, move or up)"};
     out.touch.x = number(entry, "x");
     out.touch.y = number(entry, "y");
     out.touch.index = int(wholeNumber(entry, "finger", 0, 0));
@@ -70,7 +70,8 @@ InputEntry parseLevel(const Json& entry, InputEntry out) {
     const Json& v = entry["level"];
     if (!v.is_array() || v.size() != 3 ||
         !std::all_of(v.begin(), v.end(), [](const Json& c) { return c.is_number(); }))
-        throw EntryFault{"\"level\" must be a list of three numbers [x, y, z], got " + v.dump()};
+        throw EntryFault{"\"level\" must be a list of three numbers [x, y, z], got " +
+                         shortDump(v)};
     out.level = {v[0].get<double>(), v[1].get<double>(), v[2].get<double>()};
     return out;
 }
@@ -85,12 +86,12 @@ InputEntry parseApp(const Json& entry, InputEntry out) {
     else if (event == "end")
         out.kind = InputEntry::Kind::AppEnd;
     else
-        throw EntryFault{"unknown app event \"" + event + "\" (start, resume or end)"};
+        throw EntryFault{"unknown app event \"" + shortText(event) + "\" (start, resume or end)"};
     return out;
 }
 
 InputEntry parseEntry(const Json& entry) {
-    if (!entry.is_object()) throw EntryFault{"expected an object, got " + entry.dump()};
+    if (!entry.is_object()) throw EntryFault{"expected an object, got " + shortDump(entry)};
     if (!entry.contains("frame")) throw EntryFault{"missing \"frame\""};
     InputEntry out;
     out.frame = wholeNumber(entry, "frame", 0, 0);
@@ -103,7 +104,7 @@ InputEntry parseEntry(const Json& entry) {
     if (entry.contains("key")) {
         onlyKeys(entry, {"key"});
         std::string key = text(entry, "key");
-        if (key != "back") throw EntryFault{"unknown key \"" + key + "\" (back)"};
+        if (key != "back") throw EntryFault{"unknown key \"" + shortText(key) + "\" (back)"};
         out.kind = InputEntry::Kind::Back;
         return out;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // A layer: props drawn in ascending priority through a viewport and an
 // optional camera, and a partition that lists the props in a rectangle.
-#include "engine/camera.h"
 #include "engine/histogram.h"
+#include "engine/orthoCamera.h"
 #include "engine/prop.h"
 #include "engine/viewport.h"
 
@@ -24,8 +24,8 @@ class Layer {
     void setViewport(std::shared_ptr<Viewport> viewport) { mViewport = std::move(viewport); }
     const std::shared_ptr<Viewport>& viewport() const { return mViewport; }
     // Sets the camera (default none: the world's origin at the viewport's centre).
-    void setCamera(std::shared_ptr<Camera> camera) { mCamera = std::move(camera); }
-    const std::shared_ptr<Camera>& camera() const { return mCamera; }
+    void setCamera(std::shared_ptr<OrthoCamera> camera) { mCamera = std::move(camera); }
+    const std::shared_ptr<OrthoCamera>& camera() const { return mCamera; }
 
     // Puts a prop into this layer, taking it out of any other; again into the
     // same layer does nothing. See removeProp.
@@ -54,7 +54,7 @@ class Layer {
     friend class Prop;
     void markUnsorted() { mSorted = false; }
     std::shared_ptr<Viewport> mViewport;
-    std::shared_ptr<Camera> mCamera;
+    std::shared_ptr<OrthoCamera> mCamera;
     mutable std::vector<std::shared_ptr<Prop>> mProps;
     mutable bool mSorted = true;
     std::uint64_t mNextSerial = 0;

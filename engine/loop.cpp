@@ -21,7 +21,9 @@ void Loop::removeHook(int id) {
         if (e.id == id) e.hook = nullptr; // removed lazily: the list may be walked now
 }
 
-void Loop::resetClock() { mLastTicks = SDL_GetPerformanceCounter(); }
+void Loop::resetClock() {
+    mLastTicks = SDL_GetPerformanceCounter();
+}
 
 void Loop::runFrame() {
     if (mFixedStep) {
@@ -29,8 +31,8 @@ void Loop::runFrame() {
     } else {
         std::uint64_t now = SDL_GetPerformanceCounter();
         if (mLastTicks == 0) mLastTicks = now;
-        mStep = std::clamp(double(now - mLastTicks) / double(SDL_GetPerformanceFrequency()), 0.0,
-                           0.25);
+        mStep =
+            std::clamp(double(now - mLastTicks) / double(SDL_GetPerformanceFrequency()), 0.0, 0.25);
         mLastTicks = now;
     }
     mTime += mStep;

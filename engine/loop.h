@@ -22,7 +22,7 @@ enum class Phase {
 };
 
 class Loop {
-public:
+  public:
     static constexpr double kFixedStep = 1.0 / 60.0;
 
     using Hook = std::function<void(double step)>;
@@ -58,7 +58,7 @@ public:
     // Clears hooks and counters (tests).
     void reset();
 
-private:
+  private:
     struct Entry {
         int id;
         Phase phase;

@@ -4,7 +4,7 @@
 #include "engine/host.h"
 #include "engine/logSink.h"
 #include "engine/loop.h"
-#include "engine/textbox.h"
+#include "engine/textBlock.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -105,7 +105,7 @@ void NativeDialog::drawText(SDL_Renderer* renderer, const std::string& text, dou
     } catch (const std::exception&) {
         return; // a missing font leaves the boxes without text
     }
-    TextBox box;
+    TextBlock box;
     box.setFont(font);
     box.setYFlip(false);
     box.setAlignment(Align::Center);

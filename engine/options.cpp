@@ -1,6 +1,8 @@
 #include "engine/options.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdint>
 
 namespace engine {
 
@@ -8,21 +10,35 @@ namespace {
 
 const char* const kPlatforms[] = {"osx", "windows", "iphone", "ipad", "android", "amazon"};
 
-long long parseInt(const std::string& option, const std::string& text, long long min) {
-    long long value = 0;
+// A whole number in [min, max]; one out of range gets the option's usual
+// error instead of wrapping round.
+template <typename T>
+T parseNumber(const std::string& option, const std::string& text, T min, T max) {
+    T value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    bool whole = end == text.data() + text.size() && !text.empty() && text[0] != '-';
+    if (ec == std::errc::result_out_of_range && whole)
+        throw OptionError(option + ": expected a whole number of at most " + std::to_string(max) +
+                          ", got '" + text + "'");
     if (ec != std::errc() || end != text.data() + text.size() || value < min)
-        throw OptionError(option + ": expected a whole number of at least " +
-                          std::to_string(min) + ", got '" + text + "'");
+        throw OptionError(option + ": expected a whole number of at least " + std::to_string(min) +
+                          ", got '" + text + "'");
+    if (value > max)
+        throw OptionError(option + ": expected a whole number of at most " + std::to_string(max) +
+                          ", got '" + text + "'");
     return value;
+}
+
+int parseInt(const std::string& option, const std::string& text, int min) {
+    return parseNumber<int>(option, text, min, INT_MAX);
 }
 
 void parseSize(const std::string& text, Options& options) {
     auto x = text.find('x');
     if (x == std::string::npos)
         throw OptionError("--view: expected WIDTHxHEIGHT, got '" + text + "'");
-    options.viewWidth = int(parseInt("--view", text.substr(0, x), 1));
-    options.viewHeight = int(parseInt("--view", text.substr(x + 1), 1));
+    options.viewWidth = parseInt("--view", text.substr(0, x), 1);
+    options.viewHeight = parseInt("--view", text.substr(x + 1), 1);
 }
 
 } // namespace
@@ -41,18 +57,19 @@ Options parseOptions(int argc, const char* const* argv) {
         } else if (arg == "--fixed-step") {
             options.fixedStep = true;
         } else if (arg == "--frames") {
-            options.frames = int(parseInt(arg, value(), 0));
+            options.frames = parseInt(arg, value(), 0);
         } else if (arg == "--screenshot-at") {
             std::string spec = value();
             auto colon = spec.find(':');
             if (colon == std::string::npos || colon + 1 == spec.size())
                 throw OptionError("--screenshot-at: expected FRAME:FILE, got '" + spec + "'");
             options.screenshots.push_back(
-                {int(parseInt(arg, spec.substr(0, colon), 0)), spec.substr(colon + 1)});
+                {parseInt(arg, spec.substr(0, colon), 0), spec.substr(colon + 1)});
         } else if (arg == "--platform") {
             std::string name = value();
             bool known = false;
-            for (const char* p : kPlatforms) known = known || name == p;
+            for (const char* p : kPlatforms)
+                known = known || name == p;
             if (!known)
                 throw OptionError("--platform: unknown platform '" + name +
                                   "' (osx, windows, iphone, ipad, android, amazon)");
@@ -62,7 +79,7 @@ Options parseOptions(int argc, const char* const* argv) {
         } else if (arg == "--documents") {
             options.documents = value();
         } else if (arg == "--seed") {
-            options.seed = std::uint64_t(parseInt(arg, value(), 0));
+            options.seed = parseNumber<std::uint64_t>(arg, value(), 0, UINT64_MAX);
         } else if (arg == "--input") {
             options.inputFile = value();
         } else if (arg == "--view") {
@@ -91,7 +108,8 @@ std::string helpText() {
            "  --documents DIR        folder for saved progress (default: working folder)\n"
            "  --seed N               seed of the random generator\n"
            "  --input FILE           replay a JSON list of timed inputs\n"
-           "  --view WxH             simulated device view size (android, amazon; default 1280x720)\n"
+           "  --view WxH             simulated device view size (android, amazon; default "
+           "1280x720)\n"
            "  --retina 0|1           simulated retina display (iphone, ipad; default 1)\n"
            "  --help                 this text\n";
 }

@@ -15,9 +15,9 @@ struct ScreenshotRequest {
 };
 
 struct Options {
-    bool headless = false;   // dummy video driver, offscreen software surface
-    bool fixedStep = false;  // 1/60 s a frame (implied by headless)
-    int frames = -1;         // quit after this many frames; -1 runs until closed
+    bool headless = false;  // dummy video driver, offscreen software surface
+    bool fixedStep = false; // 1/60 s a frame (implied by headless)
+    int frames = -1;        // quit after this many frames; -1 runs until closed
     std::vector<ScreenshotRequest> screenshots;
     std::string platform = "osx"; // platform start file to run
     bool release = false;         // run the release start file first

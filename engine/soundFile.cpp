@@ -1,5 +1,6 @@
 #include "engine/soundFile.h"
 
+#include <algorithm>
 #include <sndfile.h>
 #include <stdexcept>
 
@@ -44,10 +45,22 @@ void SoundFile::seek(std::int64_t frame) {
 }
 
 std::vector<std::int16_t> SoundFile::readAll() {
-    std::vector<std::int16_t> samples(std::size_t(mFrames * mChannels));
+    // Read in pieces until the data ends: the header's frame count is not
+    // trusted (a few broken bytes may claim billions of frames).
+    constexpr std::int64_t kPiece = 1 << 16;
+    std::vector<std::int16_t> samples;
     seek(0);
-    std::int64_t got = read(samples.data(), mFrames);
-    samples.resize(std::size_t(got * mChannels));
+    for (;;) {
+        const std::size_t had = samples.size();
+        samples.resize(had + std::size_t(kPiece * mChannels));
+        std::int64_t got = read(samples.data() + had, kPiece);
+        samples.resize(had + std::size_t(std::max<std::int64_t>(got, 0) * mChannels));
+        if (got < kPiece) break;
+        // Far beyond any sound of the game; also what one OpenAL buffer holds.
+        if (samples.size() > (std::size_t(1) << 29))
+            throw std::runtime_error("sound file \"" + mName + "\" is too long to load whole");
+    }
+    samples.shrink_to_fit();
     return samples;
 }
 

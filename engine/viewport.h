@@ -10,7 +10,7 @@ struct Vec2 {
 };
 
 class Viewport {
-public:
+  public:
     // The pixel rectangle drawn into: from (x, y) to (x + width, y + height).
     void setSize(double x, double y, double width, double height);
     // World units across and down the rectangle.
@@ -30,7 +30,7 @@ public:
     Vec2 worldToWindow(Vec2 world) const;
     Vec2 windowToWorld(Vec2 window) const;
 
-private:
+  private:
     double mX = 0, mY = 0, mWidth = 960, mHeight = 640;
     double mUnitsX = 960, mUnitsY = 640;
 };

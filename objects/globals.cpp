@@ -4,11 +4,6 @@
 
 namespace nimbo {
 
-std::unique_ptr<Globals> globals;
-std::shared_ptr<Context> globalContext;
-std::shared_ptr<Context> menuContext;
-std::shared_ptr<Context> sceneContext;
-
 void makeGlobals() {
     globals = std::make_unique<Globals>();
 }

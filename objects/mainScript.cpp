@@ -47,10 +47,20 @@ std::string eventText(const std::any& event) {
     return value ? toText(*value) : "nil";
 }
 
+// The entries of a list of the configuration as a script's own values: texts
+// as strings, numbers as doubles, flags as bools.
 ScriptArgs listArgs(const char* key) {
     ScriptArgs args;
-    for (const Json& value : safe::unpack(config()[key]))
-        args.push_back(value);
+    for (const Json& value : safe::unpack(config()[key])) {
+        if (value.is_string())
+            args.push_back(value.get<std::string>());
+        else if (value.is_number())
+            args.push_back(value.get<double>());
+        else if (value.is_boolean())
+            args.push_back(value.get<bool>());
+        else
+            args.push_back(value);
+    }
     return args;
 }
 

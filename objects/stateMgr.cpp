@@ -250,16 +250,21 @@ void StateMgr::moveAside(const std::string& file) {
         log::state("kept the unreadable file as \"" + target + "\"");
 }
 
-std::optional<Json> StateMgr::tryFile(const std::string& file) {
-    std::string message;
+std::optional<Json> loadGameStateFile(const std::string& file, std::string& error) {
     std::optional<Json> loaded =
-        safe::doFileWithErrCallback([&](const std::string& error) { message = error; }, file);
+        safe::doFileWithErrCallback([&](const std::string& message) { error = message; }, file);
     if (loaded && !gameStateOutOfDate(*loaded)) {
-        if (std::optional<std::string> error = checkGameState(*loaded)) {
-            message = file + ": " + *error;
+        if (std::optional<std::string> form = checkGameState(*loaded)) {
+            error = file + ": " + *form;
             loaded.reset();
         }
     }
+    return loaded;
+}
+
+std::optional<Json> StateMgr::tryFile(const std::string& file) {
+    std::string message;
+    std::optional<Json> loaded = loadGameStateFile(file, message);
     if (!loaded) {
         log::state("error loading game state: " + message);
         moveAside(file);
@@ -328,19 +333,17 @@ void StateMgr::migrate() {
     if (!mTree.contains("showSkipButton")) mTree["showSkipButton"] = Json::object();
 }
 
+void StateMgr::adoptTree(std::optional<Json> loaded) {
+    mHasTree = true;
+    mTree = loaded ? std::move(*loaded) : newGameState();
+    completeEpisodes();
+    migrate();
+}
+
 void StateMgr::init(Context&) {
     const std::string& folder = engine::device().documentsDir;
     mPath = folder.empty() ? kFileName : folder + "/" + kFileName;
-    std::optional<Json> loaded = loadGameState();
-    mHasTree = true;
-    if (loaded) {
-        mTree = std::move(*loaded);
-        completeEpisodes();
-    } else {
-        mTree = newGameState();
-        completeEpisodes();
-    }
-    migrate();
+    adoptTree(loadGameState());
     save();
 }
 

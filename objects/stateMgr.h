@@ -34,6 +34,10 @@ std::optional<std::string> checkGameState(const Json& tree);
 // Whether a loaded document is out of date: not a table, or its `version`
 // (a number or a numeric text) missing or below 2.4.
 bool gameStateOutOfDate(const Json& tree);
+// Reads a progress file with the guarded loader (its retries and metric
+// hook) and checks its form: the document, or nothing with the error set. An
+// out-of-date document is returned unchecked (the caller replaces it).
+std::optional<Json> loadGameStateFile(const std::string& file, std::string& error);
 // Adds the records the episode's data asks for and converts one-step
 // question records; never overwrites a value (e is 1-based).
 void affirmEpisodeState(Json& tree, int e, const EpisodeData& data);
@@ -53,6 +57,10 @@ class StateMgr {
     // migrations and saves. The context is the one that owns what lives for
     // the run. Raises only when an episode data file that exists is broken.
     void init(Context& context);
+    // Takes a loaded tree (or makes a new one when given nothing), completes
+    // its records from the episode data and applies the migrations, without
+    // touching any file (init does this between loading and saving).
+    void adoptTree(std::optional<Json> loaded);
     // Writes the whole tree to the file and the backup. Never raises: a
     // failed write logs 'save to "PATH" failed. restoring backup.', keeps
     // the tree in memory and returns false.

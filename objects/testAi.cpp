@@ -221,7 +221,7 @@ std::shared_ptr<Layer> TestAi::layerOf(const std::shared_ptr<BaseObject>& object
 }
 
 void TestAi::touch(engine::TouchPhase phase, engine::Vec2 window) {
-    touchMgr.simulateEvent(phase, 0, window.x, window.y, 1);
+    touchMgr.simulateEvent({phase, 0, window.x, window.y, 1});
 }
 
 void TestAi::pressedLook() {

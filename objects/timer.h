@@ -38,9 +38,12 @@ class Timer : public BaseObject, public HasLayers {
     // caller for one frame. resume begins a new segment and shows the text;
     // pause ends counting and hides it; stop ends counting and leaves the last
     // value shown. reset is pause, then all segments dropped (total 0).
+    // stop is also what emptying the context calls before destroy: a timer
+    // still alive then is stopped first (the flow destroys it by hand before,
+    // after which stop does nothing).
     void resume();
     void pause();
-    void stop();
+    void stop() override;
     void reset();
 
     // Colour of the text (components 0 to 1); lost at a flip back upright.

@@ -84,25 +84,6 @@ foreach(source ${DATA_FILES})
   list(APPEND NIMBO_ASSETS ${CMAKE_BINARY_DIR}/resources/${rel})
 endforeach()
 
-# Plain pictures: every SVG under system/images/<path>.svg becomes
-# resources/<path>.png at the size its root element gives.
-file(GLOB_RECURSE PLAIN_IMAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/system/images/*.svg)
-foreach(picture ${PLAIN_IMAGES})
-  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/system/images ${picture})
-  string(REGEX REPLACE "\\.svg$" ".png" rel ${rel})
-  set(png ${CMAKE_BINARY_DIR}/resources/${rel})
-  get_filename_component(png_dir ${png} DIRECTORY)
-  add_custom_command(
-    OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${png_dir}
-    COMMAND ${RSVG_CONVERT} --format png --output ${png}.partial ${picture}
-    COMMAND ${CMAKE_COMMAND} -E rename ${png}.partial ${png}
-    DEPENDS ${picture}
-    COMMENT "Rendering resources/${rel}"
-    VERBATIM)
-  list(APPEND NIMBO_ASSETS ${png})
-endforeach()
-
 # Fonts: the rounded cartoon face for the game and a monospaced face for the
 # test overlay, copied under the file names the game loads (FreeType reads
 # them by their contents, whatever the name).

@@ -140,3 +140,32 @@ TEST(AnimPlayer, PlaysCurvesInEveryMode) {
     EXPECT_TRUE(player->isDone());
     EXPECT_EQ(prop->index(), 2);
 }
+
+// A looped animation never shows the key at its span's end (the start of the
+// next round): 1/60 s steps that add up a little short of the end must not
+// show it for a frame at some wraps and not at others.
+TEST(AnimPlayer, ALoopNeverShowsTheKeyAtItsEndWhateverTheRounding) {
+    for (double fps : {10.0, 12.0, 15.0, 24.0}) {
+        SCOPED_TRACE(fps);
+        auto curve = std::make_shared<AnimCurve>();
+        curve->reserveKeys(4);
+        curve->setKey(1, 0, 1, Ease::Flat);
+        curve->setKey(2, 1 / fps, 2, Ease::Flat);
+        curve->setKey(3, 7 / fps, 3, Ease::Flat);
+        curve->setKey(4, 8 / fps, 3, Ease::Flat);
+        ActionManager::instance().clear();
+        auto prop = std::make_shared<Prop>();
+        auto player = std::make_shared<AnimPlayer>();
+        player->reserveLinks(1);
+        player->setLink(1, curve, prop, Attr::Index);
+        player->setSpan(0, 7 / fps);
+        player->setMode(AnimPlayer::Mode::Loop);
+        player->start();
+        int shownLast = 0;
+        for (int i = 0; i < 600; ++i) {
+            frames(1);
+            shownLast += prop->index() == 3;
+        }
+        EXPECT_EQ(shownLast, 0);
+    }
+}

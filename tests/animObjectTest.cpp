@@ -227,7 +227,8 @@ TEST_F(AnimTest, SpriteDecksAreCachedPerContextAndAnimationsReadAsSheets) {
 TEST_F(AnimTest, EveryBuiltDataFileReadsAsDecksAndItsFramesAsAnims) {
     // The art of the build's resources folder (made by the asset build).
     const std::filesystem::path root = std::filesystem::path(NIMBO_WORK_DIR) / "resources";
-    if (!std::filesystem::exists(root)) GTEST_SKIP() << "no built resources";
+    // A broken asset build fails here rather than skipping.
+    ASSERT_TRUE(std::filesystem::exists(root)) << "no built resources in " << root;
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".fla") continue;
@@ -249,7 +250,7 @@ TEST_F(AnimTest, EveryBuiltDataFileReadsAsDecksAndItsFramesAsAnims) {
 
 TEST_F(AnimTest, SmokePuffsPlayForHalfASecondAndFasterAtSpeed) {
     const std::string file = std::string(NIMBO_WORK_DIR) + "/resources/episode2/smokepuffs.fla";
-    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no built resources";
+    ASSERT_TRUE(std::filesystem::exists(file)) << "no built resources: " << file;
     auto puffs = newAnim(context);
     puffs->load(file, 1, 13);
     ASSERT_EQ(puffs->getCurve()->size(), 14);

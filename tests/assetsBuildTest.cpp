@@ -204,3 +204,48 @@ TEST(ArtExporter, KeyPosesTweenPiecesPosesAndWavesBetweenTheirKeys) {
     EXPECT_EQ(centre(quad(1, 3)).second, 200);
     EXPECT_EQ(centre(quad(2, 3)).second, 210) << "the wave's crest a quarter period on";
 }
+
+// Manifests and pictures at their limits: errors name the manifest (or the
+// picture) and the entry, and nothing is written.
+TEST(ArtExporter, BadNumbersInAManifestOrPictureAreNamedNotCrashedOn) {
+    const std::string good = R"("form": "sheet", "sprites": [[{"image": "dot"}]], "declares": {})";
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string svgRoot; // empty: the fixture's picture
+        const char* message;
+    };
+    const Case cases[] = {
+        {"longAttribute", good,
+         "<svg xmlns='http://www.w3.org/2000/svg' data-x='" + std::string(200000, 'a') +
+             "' width='20' height='10'>",
+         ""},
+        {"notANumber", good, "<svg width='.' height='10'>",
+         "dot.svg: the <svg> element's width is not a number: \".\""},
+        {"hugeCount", R"("form": "sheet", "sprites": [[{"image": "dot"}]],
+          "declares": {"quads": 4294967297})",
+         "", "resources/bad.fla: declared count \"quads\" is above 2147483647"},
+        {"hugeAtLeast", R"("form": "sheet", "sprites": [[{"image": "dot"}]],
+          "declares": {"quads": ">=99999999999"})",
+         "", "resources/bad.fla: declared count \"quads\" is above 2147483647"},
+        {"fpsZero", R"("form": "animation", "fps": 0, "sprites": [[{"image": "dot"}]],
+          "frames": [1], "declares": {})",
+         "", "\"fps\" must be a whole number from 1 to 1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path dir = writeFixture(std::string("exporterLimits-") + c.name, c.body);
+        if (!c.svgRoot.empty())
+            std::ofstream(dir / "dot.svg", std::ios::trunc)
+                << c.svgRoot << "<rect width='20' height='10' fill='red'/></svg>";
+        ExportRun run = runExporter(dir);
+        if (*c.message == 0) {
+            EXPECT_EQ(run.status, 0) << run.output.substr(0, 500);
+            continue;
+        }
+        EXPECT_EQ(run.status, 1) << run.output.substr(0, 500);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output.substr(0, 500);
+        EXPECT_NE(run.output.find("resources/bad.fla: "), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(dir / "out/bad.fla"));
+    }
+}

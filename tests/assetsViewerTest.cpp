@@ -89,3 +89,15 @@ TEST_F(ArtViewerTest, StepsThroughSpritesPlaysAnimationsAndMovesToTheNextFile) {
     touch(nav, 0, -300); // and stop it
     EXPECT_EQ(prop->getIndex(), 1);
 }
+
+// Moving from file to file keeps the screen's objects to one set: an
+// animation file's Anim is made once, not on every visit.
+TEST_F(ArtViewerTest, VisitingFilesAgainAndAgainMakesNoMoreObjects) {
+    auto nav = open("resources/buttons.fla");
+    for (int i = 0; i < 20; ++i)
+        touch(nav, 0, 300);
+    const std::size_t objects = context->objectCount();
+    for (int i = 0; i < 40; ++i)
+        touch(nav, 0, 300);
+    EXPECT_EQ(context->objectCount(), objects);
+}

@@ -2,6 +2,7 @@
 // the navigation manager sets.
 #include "common/libs/config.h"
 #include "common/libs/util.h"
+#include "common/objects/font.h"
 #include "common/objects/fsm.h"
 #include "common/platform/environment.h"
 #include "engine/action.h"
@@ -184,4 +185,27 @@ TEST_F(ContextTest, AFactoryThatRaisesRecordsNothingAndTheErrorReachesTheCaller)
     auto ctx = contextMgr.newContext();
     EXPECT_THROW(newBroken(ctx), Error);
     EXPECT_EQ(ctx->objectCount(), 0u);
+}
+
+// Cached fonts are logged with the kind label the context gives them: the
+// point size, and the character set when one is given.
+TEST_F(ContextTest, CachedFontsAreLoggedWithTheirPointSizeAndCharacterSet) {
+    safe::require("common.objects.font");
+    auto fonts = contextMgr.newContext();
+    fonts->setLabel("fonts");
+    const std::string file = std::string(NIMBO_WORK_DIR) + "/resources/TOONISH.ttf";
+    testing_support::LogCapture log;
+    {
+        ResLogs on(false);
+        loadFont(*fonts, file, 24);
+        loadFont(*fonts, file, 24);
+        loadFont(*fonts, file, 12, std::string("0123456789"));
+    }
+    EXPECT_TRUE(hasLine(log, "res:\tcontext \"fonts\" new res font:24 \"" + file + "\""))
+        << log.text();
+    EXPECT_TRUE(hasLine(log, "res:\tcontext \"fonts\" reusing res font:24 \"" + file + "\""))
+        << log.text();
+    EXPECT_TRUE(hasLine(log, "res:\tcontext \"fonts\" new res font:12:0123456789 \"" + file + "\""))
+        << log.text();
+    fonts->destroyObjects();
 }

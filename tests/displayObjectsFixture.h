@@ -17,9 +17,13 @@ class DisplayObjectsTest : public ObjectsTest {
         for (const char* module :
              {"common.objects.transform", "common.objects.groupChild", "common.objects.dragObject",
               "common.objects.prop", "common.objects.group", "common.objects.layer",
-              "common.objects.camera"})
+              "common.objects.camera", "common.objects.texture"})
             nimbo::safe::require(module);
+        // (The texture module is required too: once any test has loaded it, a
+        // prop's loadTexture makes its textures through the context's newTexture.)
         // A context made after the registrations offers the display factories.
+        // (The texture module is among them: once loaded, by any earlier test of
+        // the process, props load their images through the context's Texture.)
         context = nimbo::contextMgr.newContext();
         context->setLabel("display");
     }

@@ -267,3 +267,41 @@ TEST(EpisodeFlowRun, AndroidExitSection) {
 }
 
 } // namespace
+
+namespace {
+
+// Three continues spent in scene 2: the fourth fail's Continue takes no
+// touch; the start over then goes through the loading screen into scene 1
+// with three continues again and without the episode-level play event.
+TEST(EpisodeFlowRun, ContinuesRunOutAndAStartOverOutsideScene1) {
+    auto dir = gameDir("flowContinues", flowKeys(), true);
+    Taps taps = playEpisode1();
+    taps.tap(260, PASS_X, 0).tap(280, PASS_X, 0).tap(320, 0, 0); // scene 1 passed
+    int frame = 360;
+    for (int i = 0; i < 3; ++i, frame += 100)
+        taps.tap(frame, FAIL_X, 0).tap(frame + 40, 250, FAIL_BUTTON_Y); // fail, continue
+    taps.tap(frame, FAIL_X, 0);                                         // the fourth fail
+    taps.tap(frame + 40, 250, FAIL_BUTTON_Y);                           // Continue: nothing
+    taps.tap(frame + 100, 0, FAIL_BUTTON_Y);                            // start over
+    taps.tap(frame + 160, FAIL_X, 0);                                   // scene 1 again: fail
+    taps.write(dir / "input.json");
+    RunResult run = play(dir, frame + 220);
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto lines = run.lines();
+    EXPECT_EQ(countLines(lines, "fixture question ep1_sc2_q1"), 4) << run.output;
+    int startOver = findLine(lines, event("start_over_ep1"));
+    ASSERT_GE(startOver, 0);
+    EXPECT_GE(findLine(lines, "continues = 0", startOver), 0);
+    EXPECT_GE(findLine(lines, "sc = 2", startOver), 0);
+    int replay = findLine(lines, event("play_ep1_sc1"), startOver);
+    int send = findLine(lines, "queue send called", replay);
+    int first = findLine(lines, "fixture question ep1_sc1_q1", replay);
+    EXPECT_GT(replay, startOver);
+    EXPECT_LT(send, first); // behind the loading screen
+    EXPECT_GT(send, replay);
+    EXPECT_EQ(countLines(lines, event("play_ep1")), 1);
+    Json step = progress(dir)["episodes"][0]["scenes"][1]["questions"][0]["steps"][0];
+    EXPECT_EQ(step["totalFails"].get<int>(), 4);
+}
+
+} // namespace

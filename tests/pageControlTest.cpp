@@ -7,7 +7,7 @@
 #include "common/objects/navState.h"
 #include "common/objects/sandbox.h"
 #include "common/objects/touchMgr.h"
-#include "common/objects/touchRouting.h"
+#include "common/objects/touchRoutingScene.h"
 #include "tests/displayObjectsFixture.h"
 
 #include <cmath>

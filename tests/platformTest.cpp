@@ -7,6 +7,7 @@
 #include "engine/viewport.h"
 #include "tests/testSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace nimbo;
@@ -141,4 +142,22 @@ TEST(Platform, FlagsSizesAndDisplayOfEveryStartFile) {
     }
     engine::Host::instance().display().close();
     resetPlatform();
+}
+
+// Start-up loads the framework's objects by name from one list: a widget
+// registered but missing from it would never be loaded.
+TEST(Platform, StartupListNamesEveryRegisteredFrameworkObject) {
+    const std::vector<std::string> startup = nimbo::startupModules();
+    const std::vector<std::string> registered = nimbo::registeredModules(); // sorted
+    int objects = 0;
+    for (const std::string& module : registered) {
+        if (module.rfind("common.objects.", 0) != 0) continue;
+        ++objects;
+        EXPECT_NE(std::find(startup.begin(), startup.end(), module), startup.end())
+            << module << " is registered but start-up does not load it";
+    }
+    EXPECT_GT(objects, 0);
+    for (const std::string& module : startup)
+        EXPECT_TRUE(std::binary_search(registered.begin(), registered.end(), module))
+            << "start-up loads " << module << ", which is not registered";
 }

@@ -2,6 +2,7 @@
 // buzz, the dream effect, the poofs, the skip control, the spooling text box
 // and the navigation dots.
 #include "common/libs/util.h"
+#include "objects/answerCircle.h"
 #include "objects/balloon.h"
 #include "objects/dream.h"
 #include "objects/fail.h"
@@ -194,4 +195,16 @@ TEST_F(QuestionWidgetsTest, NavDotsShrinkAndCentreAnew) {
     EXPECT_DOUBLE_EQ(dots->getWhiteDot()->getLoc().x, 0); // still on dot 2
     dots->setSpacing(100);
     EXPECT_DOUBLE_EQ(dots->getGreyDots()[0]->getLoc().x, -100);
+}
+
+TEST_F(QuestionWidgetsTest, AnswerCirclesNameTheSheetTheArtDoesNotHold) {
+    safe::require("objects.answerCircle");
+    auto circles = contextMgr.newContext();
+    try {
+        newAnswerCircle(circles);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("resources/circle.fla"), std::string::npos)
+            << e.what();
+    }
 }

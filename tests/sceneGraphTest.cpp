@@ -131,7 +131,7 @@ TEST(Layer, WindowAndWorldConvertThroughViewportAndCamera) {
     w = layer.wndToWorld({100, 0});
     EXPECT_NEAR(w.x, -480, 1e-9);
     EXPECT_NEAR(w.y, 320, 1e-9);
-    auto cam = std::make_shared<Camera>();
+    auto cam = std::make_shared<OrthoCamera>();
     cam->setLoc(-10, 0);
     layer.setCamera(cam);
     w = layer.wndToWorld({340, 160});

@@ -140,7 +140,7 @@ TEST(SceneRender, PixelChecks) {
          {{50, 0, kRed}, {150, 0, kBlue}}},
         {"camera: the view follows the camera's location",
          [&](Screen& s) {
-             auto cam = std::make_shared<Camera>();
+             auto cam = std::make_shared<OrthoCamera>();
              cam->setLoc(300, 0);
              s.layer->setCamera(cam);
              s.layer->insertProp(rectProp({280, -20, 320, 20}, white));

@@ -33,10 +33,9 @@ class TestAiTest : public testing_support::MediaObjectsTest {
         testHud = newTestHud(context);
         testHud->setModeAi();
         layer = newLayer(context);
-        listener = touchMgr.addListener(
-            TouchMgr::EVENT_TOUCH, [this](TouchPhase phase, int, double x, double y, int) {
-                touches.push_back({engine::Loop::instance().frame(), phase, x, y});
-            });
+        listener = touchMgr.addListener(TouchMgr::EVENT_TOUCH, [this](const engine::TouchEvent& e) {
+            touches.push_back({engine::Loop::instance().frame(), e.phase, e.x, e.y});
+        });
         testMgr.startAi(*context);
     }
     void TearDown() override {
@@ -77,7 +76,7 @@ class TestAiTest : public testing_support::MediaObjectsTest {
 
     std::shared_ptr<Layer> layer;
     std::vector<Touch> touches;
-    EventPublisher<TouchPhase, int, double, double, int>::Listener listener;
+    EventPublisher<const engine::TouchEvent&>::Listener listener;
 };
 
 TEST(TestAiGlide, TimeGrowsWithDistanceAboveAFloor) {

@@ -66,8 +66,10 @@ RunResult runProgram(const char* binary, const std::vector<std::string>& args,
     std::string command = "cd " + quote(where.string()) + " && SDL_VIDEODRIVER=dummy " +
                           "SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null timeout " +
                           std::to_string(timeoutSeconds) + " " + quote(binary);
-    for (const std::string& a : args)
-        command += " " + quote(a);
+    for (const std::string& a : args) {
+        command += ' '; // (not " " + ...: GCC 12 at -O3 then warns of overlapping copies)
+        command += quote(a);
+    }
     command += " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");

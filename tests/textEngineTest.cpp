@@ -1,6 +1,6 @@
 // The engine's fonts, colour-span markup and text boxes, drawn headless.
 #include "engine/display.h"
-#include "engine/textbox.h"
+#include "engine/textBlock.h"
 #include "tests/testSupport.h"
 
 #include <SDL.h>
@@ -34,7 +34,7 @@ struct Canvas {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
     }
-    void draw(engine::TextBox& box, double x, double y, const float color[4]) {
+    void draw(engine::TextBlock& box, double x, double y, const float color[4]) {
         engine::TextTransform m{1, 0, 0, -1, surface->w / 2.0 + x, surface->h / 2.0 - y};
         box.draw(renderer, m, color);
     }
@@ -108,7 +108,7 @@ TEST(Font, LoadsTtfAndWoffAtPointAndDpiAndNamesABadFile) {
 }
 
 TEST(TextBox, WrapsAtSpacesBreaksLongWordsAndCutsLinesBelowTheBox) {
-    engine::TextBox box;
+    engine::TextBlock box;
     box.setFont(font(kSans));
     box.setString("one two three\nfour <c:F00>five<c>");
     EXPECT_EQ(box.lines(), (std::vector<std::string>{"one two three", "four five"}));
@@ -132,7 +132,7 @@ TEST(TextBox, WrapsAtSpacesBreaksLongWordsAndCutsLinesBelowTheBox) {
 
 TEST(TextBox, SpansDrawInTheirColoursAndTheRestInTheBoxColour) {
     Canvas canvas(600, 120);
-    engine::TextBox box;
+    engine::TextBlock box;
     box.setFont(font(kSans));
     box.setRect(600, 100);
     box.setAlignment(engine::Align::Left);
@@ -174,7 +174,7 @@ TEST(TextBox, AlignmentPlacesLinesAndAScreenshotShowsIt) {
     SDL_SetRenderDrawColor(canvas.renderer, 200, 200, 200, 255);
     SDL_RenderClear(canvas.renderer);
     for (int i = 0; i < 3; ++i) {
-        engine::TextBox box;
+        engine::TextBlock box;
         box.setFont(sans);
         box.setRect(400, 200);
         box.setAlignment(aligns[i]);
@@ -189,7 +189,7 @@ TEST(TextBox, AlignmentPlacesLinesAndAScreenshotShowsIt) {
     ASSERT_EQ(IMG_SavePNG(canvas.surface, file.c_str()), 0) << SDL_GetError();
 
     // Per alignment, the first drawn column of the box's bottom line.
-    engine::TextBox box;
+    engine::TextBlock box;
     box.setFont(sans);
     box.setRect(400, 60);
     box.setString("ab");
@@ -210,7 +210,7 @@ TEST(TextBox, AlignmentPlacesLinesAndAScreenshotShowsIt) {
 }
 
 TEST(TextBox, OutlivesTheDisplayItWasDrawnOnAndDrawsOnTheNextOne) {
-    engine::TextBox box;
+    engine::TextBlock box;
     box.setFont(font(kSans));
     box.setRect(200, 60);
     box.setString("HHHH");

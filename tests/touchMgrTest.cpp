@@ -18,13 +18,13 @@ namespace {
 
 struct Published {
     std::vector<std::string> events;
-    nimbo::EventPublisher<TouchPhase, int, double, double, int>::Listener listener;
+    nimbo::TouchMgr::Listener listener;
     Published() {
-        listener = touchMgr.addListener(
-            nimbo::TouchMgr::EVENT_TOUCH, [this](TouchPhase p, int i, double x, double y, int t) {
-                events.push_back(std::string(engine::touchPhaseName(p)) + " " + std::to_string(i) +
-                                 " " + std::to_string(int(x)) + "," + std::to_string(int(y)) + " " +
-                                 std::to_string(t));
+        listener =
+            touchMgr.addListener(nimbo::TouchMgr::EVENT_TOUCH, [this](const engine::TouchEvent& e) {
+                events.push_back(std::string(engine::touchPhaseName(e.phase)) + " " +
+                                 std::to_string(e.index) + " " + std::to_string(int(e.x)) + "," +
+                                 std::to_string(int(e.y)) + " " + std::to_string(e.tapCount));
             });
     }
     ~Published() {

@@ -1,10 +1,10 @@
 // Touch routing through real layers and props: layer order, priority, a
 // prop on no layer, a hidden prop reached through its screen, a camera.
+#include "common/objects/touchRoutingScene.h"
 #include "common/objects/androidMgr.h"
 #include "common/objects/navMgr.h"
 #include "common/objects/sandbox.h"
 #include "common/objects/touchMgr.h"
-#include "common/objects/touchRouting.h"
 #include "common/platform/environment.h"
 #include "engine/input.h"
 #include "tests/displayObjectsFixture.h"
@@ -17,11 +17,8 @@ using nimbo::ObjectPtr;
 namespace {
 
 // A screen: a nav state with layers and the objects its script made.
-class TestScreen : public nimbo::BaseObject, public nimbo::HasLayers {
+class TestScreen : public nimbo::BaseObject, public nimbo::HasLayers, public nimbo::NavScreen {
   public:
-    TestScreen() {
-        getClassName.override([](const auto&) { return std::string("nav state"); });
-    }
     std::vector<std::shared_ptr<nimbo::Layer>> getLayers() const override { return layers; }
     std::vector<std::shared_ptr<nimbo::Layer>> layers;
     std::vector<ObjectPtr> registered;
@@ -46,8 +43,8 @@ class TouchRoutingScene : public testing_support::DisplayObjectsTest {
         nimbo::TouchWalk walk;
         walk.current = screen;
         walk.registeredWith = [this](const nimbo::BaseObject&) { return screen->registered; };
-        router.route({TouchPhase::Down, 0, x, y, 1}, walk);
-        router.route({TouchPhase::Up, 0, x, y, 1}, walk);
+        nimbo::route(router, {TouchPhase::Down, 0, x, y, 1}, walk);
+        nimbo::route(router, {TouchPhase::Up, 0, x, y, 1}, walk);
         return got.empty() ? "nobody" : got.front();
     }
 

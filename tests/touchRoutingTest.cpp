@@ -43,13 +43,12 @@ struct World {
     nimbo::TouchRouter router;
     std::vector<std::string> log;
     std::map<std::string, ObjectPtr> objects;
-    nimbo::EventPublisher<TouchPhase, int, double, double, int>::Listener listener;
+    nimbo::TouchMgr::Listener listener;
 
     World() {
-        listener = touchMgr.addListener(nimbo::TouchMgr::EVENT_TOUCH,
-                                        [this](TouchPhase p, int i, double x, double y, int t) {
-                                            router.route({p, i, x, y, t}, screen);
-                                        });
+        listener = touchMgr.addListener(
+            nimbo::TouchMgr::EVENT_TOUCH,
+            [this](const engine::TouchEvent& event) { router.route(event, screen); });
     }
     ~World() {
         touchMgr.removeListener(listener);
@@ -63,8 +62,7 @@ struct World {
     }
 
     // An object with the three hooks.
-    ObjectPtr hooked(const std::string& name) {
-        ObjectPtr o = nimbo::newBaseObject();
+    ObjectPtr hooked(const std::string& name, ObjectPtr o = nimbo::newBaseObject()) {
         o->onTouchDown = [this, name](double, double, int i) { note(name, "down", i); };
         o->onTouchMove = [this, name](double, double, int i) { note(name, "move", i); };
         o->onTouchUp = [this, name](double, double, int i) { note(name, "up", i); };
@@ -88,9 +86,10 @@ struct World {
         return objects[name] = o;
     }
     ObjectPtr navState(const std::string& name, bool withHooks) {
-        ObjectPtr o = withHooks ? hooked(name) : (objects[name] = nimbo::newBaseObject());
-        o->getClassName = [] { return std::string("nav state"); };
-        return o;
+        struct ScreenObject : nimbo::BaseObject, nimbo::NavScreen {};
+        ObjectPtr o = std::make_shared<ScreenObject>();
+        nimbo::BaseObject::notifyCreated(*o);
+        return withHooks ? hooked(name, o) : (objects[name] = o);
     }
     void place(const ObjectPtr& o, Area area) { screen.areas[o.get()] = area; }
 };

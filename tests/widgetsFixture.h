@@ -5,7 +5,7 @@
 #include "common/libs/config.h"
 #include "common/objects/navMgr.h"
 #include "common/objects/touchMgr.h"
-#include "common/objects/touchRouting.h"
+#include "common/objects/touchRoutingScene.h"
 #include "engine/audio.h"
 #include "tests/mediaObjectsFixture.h"
 

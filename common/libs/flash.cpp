@@ -1,6 +1,7 @@
 #include "common/libs/flash.h"
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 #include "common/libs/log.h"
@@ -109,8 +110,14 @@ void fillDeck(engine::AnimDeck& target, const Json& record, const std::string& f
         const Json& r = uvs[i];
         const std::string at = entryName("uvRects", i);
         bool turned = r.is_object() && r.contains("r") && r["r"] == true;
-        deck->setUVRect(int(i + 1), number(r, "x0", file, at), number(r, "y0", file, at),
-                        number(r, "x1", file, at), number(r, "y1", file, at), turned);
+        const double x0 = number(r, "x0", file, at), y0 = number(r, "y0", file, at),
+                     x1 = number(r, "x1", file, at), y1 = number(r, "y1", file, at);
+        // A turned piece is copied upright pixel by pixel, so it must lie
+        // inside the atlas (texture units 0 to 1).
+        if (turned &&
+            !(x0 >= 0 && x0 <= 1 && y0 >= 0 && y0 <= 1 && x1 >= 0 && x1 <= 1 && y1 >= 0 && y1 <= 1))
+            fail(file, at + ": a turned rectangle must lie inside the atlas (0 to 1)");
+        deck->setUVRect(int(i + 1), x0, y0, x1, y1, turned);
     }
     deck->reserveQuads(int(quads.size()));
     for (std::size_t i = 0; i < quads.size(); ++i) {
@@ -142,10 +149,11 @@ void fillDeck(engine::AnimDeck& target, const Json& record, const std::string& f
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         const std::string at = entryName("sprites", i);
         int base = whole(sprites[i], "base", file, at), size = whole(sprites[i], "size", file, at);
-        if (size < 0 || base < 1 || base + size - 1 > int(prims.size()))
-            fail(file, at + ": prims " + std::to_string(base) + " to " +
-                           std::to_string(base + size - 1) + " are not all prims (1 to " +
-                           std::to_string(prims.size()) + ")");
+        // In 64 bits: base + size - 1 may lie beyond int.
+        const std::int64_t last = std::int64_t(base) + size - 1;
+        if (size < 0 || base < 1 || last > std::int64_t(prims.size()))
+            fail(file, at + ": prims " + std::to_string(base) + " to " + std::to_string(last) +
+                           " are not all prims (1 to " + std::to_string(prims.size()) + ")");
         deck->setSprite(int(i + 1), base, size);
     }
 }

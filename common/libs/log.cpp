@@ -1,8 +1,8 @@
 #include "common/libs/log.h"
 
 #include "common/libs/config.h"
+#include "common/libs/globals.h"
 #include "engine/logSink.h"
-#include "objects/globals.h"
 
 #include <cmath>
 #include <cstdio>

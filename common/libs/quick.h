@@ -8,7 +8,7 @@
 #include "engine/font.h"
 #include "engine/layer.h"
 #include "engine/prop.h"
-#include "engine/textbox.h"
+#include "engine/textBlock.h"
 
 #include <functional>
 #include <memory>
@@ -77,7 +77,7 @@ class Rect : public LayerProp {
 class Textbox : public LayerProp {
   public:
     explicit Textbox(std::shared_ptr<engine::Font> font);
-    engine::TextBox& box() const { return mDeck->box(); }
+    engine::TextBlock& box() const { return mDeck->box(); }
     void setString(const std::string& text) { box().setString(text); }
     // The text rectangle, centred on the prop (0 wide: no wrapping).
     void setRect(double width, double height) { box().setRect(width, height); }

@@ -81,6 +81,13 @@ bool registerModule(const std::string& name, std::function<void()> loader) {
     return true;
 }
 
+std::vector<std::string> registeredModules() {
+    std::vector<std::string> names;
+    for (const auto& entry : moduleTable())
+        names.push_back(entry.first);
+    return names;
+}
+
 bool moduleLoaded(const std::string& name) {
     return loadedModules().count(name) > 0;
 }

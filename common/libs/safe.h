@@ -82,6 +82,8 @@ PlatformLoaders& platformLoaders();
 // Registers a module under its dotted name (for example
 // "common.platform.environment"); the platform's require runs it once.
 bool registerModule(const std::string& name, std::function<void()> loader);
+// The names of every registered module, sorted.
+std::vector<std::string> registeredModules();
 // Whether a module has been loaded (run to its end) in this run.
 bool moduleLoaded(const std::string& name);
 // Forgets which modules ran (tests).

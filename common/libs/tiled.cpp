@@ -4,6 +4,7 @@
 #include "common/libs/safe.h"
 #include "common/libs/util.h"
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -31,11 +32,21 @@ double number(const Json& table, const char* key, const std::string& file,
     return value.get<double>();
 }
 
+// The largest size or count of the map's fields; twice it, and sums of two,
+// still fit an int.
+constexpr double kLargest = 1 << 24;
+
+[[noreturn]] void tooLarge(const char* key, const std::string& file, const std::string& where) {
+    fail(file, where, std::string("\"") + key + "\" is above " + std::to_string(int(kLargest)));
+}
+
 int positive(const Json& table, const char* key, const std::string& file,
              const std::string& where) {
     double value = number(table, key, file, where);
-    if (value < 1 || value != static_cast<int>(value))
+    // Range first: converting a number beyond int is undefined.
+    if (!(value >= 1) || value != std::floor(value))
         fail(file, where, std::string("\"") + key + "\" is not a positive whole number");
+    if (value > kLargest) tooLarge(key, file, where);
     return static_cast<int>(value);
 }
 
@@ -62,6 +73,7 @@ int wholeOrZero(const Json& table, const char* key, const std::string& file,
     if (it == table.end()) return 0;
     if (!it->is_number_unsigned())
         fail(file, where, std::string("\"") + key + "\" is not a whole number");
+    if (it->get<std::uint64_t>() > std::uint64_t(kLargest)) tooLarge(key, file, where);
     return it->get<int>();
 }
 
@@ -102,14 +114,6 @@ std::vector<Tileset> readTilesets(const Json& map, const std::string& file) {
         Tileset tileset;
         tileset.firstIndex = static_cast<std::uint32_t>(positive(source, "firstgid", file, where));
         tileset.source = source;
-        if (!tileset.external()) {
-            for (const char* key : {"imagewidth", "imageheight", "tilewidth", "tileheight"})
-                positive(source, key, file, where);
-            for (const char* key : {"margin", "spacing", "columns"})
-                wholeOrZero(source, key, file, where);
-            if (!field(source, "image", file, where).is_string())
-                fail(file, where, "\"image\" is not a file name");
-        }
         if (source.contains("tiles") && source["tiles"].is_array())
             for (const Json& tile : source["tiles"]) {
                 Json properties = propertiesOf(tile);
@@ -131,6 +135,20 @@ std::vector<Tileset> readTilesets(const Json& map, const std::string& file) {
         result.push_back(std::move(tileset));
     }
     return result;
+}
+
+// The image fields of an embedded tileset that a layer draws (one that no
+// layer draws, such as a collection of images, needs none).
+void checkImageFields(const Tileset& tileset, std::size_t index, const std::string& file) {
+    if (tileset.external()) return;
+    const std::string where = "tileset " + std::to_string(index + 1);
+    const Json& source = tileset.source;
+    for (const char* key : {"imagewidth", "imageheight", "tilewidth", "tileheight"})
+        positive(source, key, file, where);
+    for (const char* key : {"margin", "spacing", "columns"})
+        wholeOrZero(source, key, file, where);
+    if (!field(source, "image", file, where).is_string())
+        fail(file, where, "\"image\" is not a file name");
 }
 
 // A cell's tile id without the editor's flag bits (32 down to 29), and its flips.
@@ -189,6 +207,8 @@ void readTileLayer(MapFile& result, const Json& layer, const std::string& file,
     for (std::uint32_t raw : cells)
         if (std::uint32_t id = splitCell(raw).id)
             used.insert(tilesetFor(result.tilesets, id, file));
+    for (std::size_t set : used)
+        checkImageFields(result.tilesets[set], set, file);
 
     const int w = result.width, h = result.height;
     for (std::size_t set : used) {
@@ -260,6 +280,12 @@ MapFile readMap(const Json& map, const std::string& file) {
     result.height = positive(map, "height", file, "");
     result.tileWidth = positive(map, "tilewidth", file, "");
     result.tileHeight = positive(map, "tileheight", file, "");
+    if (double(result.width) * result.tileWidth > 2147483647.0 ||
+        double(result.height) * result.tileHeight > 2147483647.0)
+        fail(file, "",
+             "the map is too large: " + std::to_string(result.width) + " x " +
+                 std::to_string(result.height) + " tiles of " + std::to_string(result.tileWidth) +
+                 " x " + std::to_string(result.tileHeight) + " pixels");
     result.tilesets = readTilesets(map, file);
     const Json& layers = list(map, "layers", file, "");
     for (std::size_t i = 0; i < layers.size(); ++i) {

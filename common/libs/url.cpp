@@ -51,15 +51,26 @@ Json escapeValue(const Json& value) {
     return value;
 }
 
+namespace {
+// Appended piece by piece: GCC 12 at -O3 misreads a chain of string
+// concatenations as overlapping copies (-Wrestrict).
+void appendPair(std::string& out, const std::string& key, const std::string& value) {
+    out += '&';
+    out += key;
+    out += '=';
+    out += value;
+}
+} // namespace
+
 std::string encode(const Json& table) {
     std::string out;
     if (table.is_object()) {
         for (const auto& [key, value] : table.items())
-            out += "&" + escape(std::string_view(key)) + "=" + escape(textOf(value));
+            appendPair(out, escape(std::string_view(key)), escape(textOf(value)));
     } else if (table.is_array()) {
         // A list's keys are its positions from 1.
         for (std::size_t i = 0; i < table.size(); ++i)
-            out += "&" + escape(double(i + 1)) + "=" + escape(textOf(table[i]));
+            appendPair(out, escape(double(i + 1)), escape(textOf(table[i])));
     } else if (!table.is_null()) {
         throw Error("url.encode: a table of parameters is needed, got " + table.dump());
     }

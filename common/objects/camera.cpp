@@ -5,13 +5,13 @@
 namespace nimbo {
 
 namespace {
-std::shared_ptr<engine::Camera> makeCamera() {
-    return std::make_shared<engine::Camera>();
+std::shared_ptr<engine::OrthoCamera> makeCamera() {
+    return std::make_shared<engine::OrthoCamera>();
 }
 } // namespace
 
 Camera::Camera() : Transform(makeCamera()) {
-    mCamera = std::static_pointer_cast<engine::Camera>(nodePtr());
+    mCamera = std::static_pointer_cast<engine::OrthoCamera>(nodePtr());
     getClassName.override([](const auto&) { return std::string("camera"); });
 }
 

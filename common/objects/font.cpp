@@ -5,9 +5,6 @@
 
 namespace nimbo {
 
-const std::string DEFAULT_CHARCODES =
-    " abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,?!$:;'/\"+-=%";
-
 Font::Font() {
     getClassName.override([](const auto&) { return std::string("font"); });
     destroy.override([this](const Op<void()>::Super& super) {
@@ -40,12 +37,13 @@ void Font::loadSerialized(const std::string& name, double point, int dpi) {
 
 std::shared_ptr<Font> loadFont(Context& context, const std::string& file, double point,
                                const std::optional<std::string>& charcodes) {
-    std::string key = file + ":" + toText(point) + (charcodes ? ":" + *charcodes : "");
-    return context.loadCached<Font>(key, "font", file, [&] {
-        auto font = newFont(context);
-        font->loadFromTTF(file, charcodes.value_or(DEFAULT_CHARCODES), point);
-        return font;
-    });
+    return context.loadCached<Font>(Context::fontKey(file, point, charcodes),
+                                    Context::fontKindLabel(point, charcodes), file, [&] {
+                                        auto font = newFont(context);
+                                        font->loadFromTTF(
+                                            file, charcodes.value_or(DEFAULT_CHARCODES), point);
+                                        return font;
+                                    });
 }
 
 NIMBO_MODULE("common.objects.font") {

@@ -11,8 +11,8 @@
 namespace nimbo {
 
 // The characters every literal text of the game uses: a space, a to z, A to
-// Z, 0 to 9 and . , ? ! $ : ; ' / " + - = %.
-extern const std::string DEFAULT_CHARCODES;
+// Z, 0 to 9 and . , ? ! $ : ; ' / " + - = % (the context's default set).
+inline const std::string& DEFAULT_CHARCODES = kDefaultFontCharacters;
 
 class Font : public BaseObject {
   public:

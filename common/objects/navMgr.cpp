@@ -5,8 +5,10 @@
 #include "common/libs/util.h"
 #include "common/objects/contextMgr.h"
 #include "common/objects/sandbox.h"
+#include "common/objects/touchRoutingScene.h"
 #include "common/platform/environment.h"
 #include "engine/histogram.h"
+#include "engine/host.h"
 #include "engine/loop.h"
 #include "engine/renderTable.h"
 
@@ -29,12 +31,20 @@ void NavMgr::init(Context& context) {
     engine::Loop& loop = engine::Loop::instance();
     engine::ActionManager::instance().attach(loop);
     engine::RenderTable::instance().attach(loop);
-    if (attachTouchRouting) attachTouchRouting(*this);
+    attachTouchRouting(*this);
 }
 
 void NavMgr::start(std::function<void()> main) {
     if (!main) util::raiseMissingParameter("start");
-    mMainState->script(std::move(main));
+    // The game's main function ending with an error ends the run with it.
+    mMainState->script([main = std::move(main)] {
+        try {
+            main();
+        } catch (const std::exception& error) {
+            print(std::string("ERROR: ") + error.what());
+            engine::Host::instance().endWithError();
+        }
+    });
     mMainFsm->start(mMainState);
 }
 
@@ -192,7 +202,7 @@ void NavMgr::registerObjectSpecial(BaseObject& object, const std::shared_ptr<Nav
 }
 
 void NavMgr::forget(const BaseObject& object) {
-    if (forgetTouches) forgetTouches(object);
+    touchRouter().forget(object);
     if (mCurrent.get() == &object) mCurrent.reset();
     for (const auto& stack : {mForeground, mBackground}) {
         if (!stack) continue;

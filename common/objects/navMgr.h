@@ -8,6 +8,7 @@
 #include "common/objects/fsm.h"
 #include "common/objects/navState.h"
 #include "common/objects/stack.h"
+#include "common/objects/touchRouting.h"
 #include "engine/layer.h"
 
 #include <any>
@@ -21,16 +22,18 @@ namespace nimbo {
 
 class NavMgr {
   public:
-    // Results of an object's touch-down handler.
-    static constexpr int TOUCH_CAPTURE = 1;
-    static constexpr int TOUCH_SHARE = 2;
+    // Results of an object's touch-down handler (touchRouting.h).
+    static constexpr int TOUCH_CAPTURE = nimbo::TOUCH_CAPTURE;
+    static constexpr int TOUCH_SHARE = nimbo::TOUCH_SHARE;
 
     // Makes the stacks, the main Fsm and the main State in the context,
     // registers every object made from now on, hooks the render table and the
     // actions into the frame loop and attaches touch routing.
     void init(Context& context);
     // Runs the main function as the main State's script (without yielding).
-    // Raises the missing-parameter error without a function.
+    // Raises the missing-parameter error without a function. An error that
+    // escapes the main function is logged ("ERROR: ...") and ends the run
+    // with exit status 1.
     void start(std::function<void()> main);
 
     // Loads a screen script: a sandbox in the context with `context` and the
@@ -103,11 +106,6 @@ class NavMgr {
 
     std::shared_ptr<Fsm> mainFsm() const { return mMainFsm; }
     std::shared_ptr<State> mainState() const { return mMainState; }
-
-    // Set by the touch-routing module: attach subscribes the router (init
-    // calls it); forgetTouches drops an object from every capture.
-    std::function<void(NavMgr&)> attachTouchRouting;
-    std::function<void(const BaseObject&)> forgetTouches;
 
     // Forgets everything (tests).
     void reset();

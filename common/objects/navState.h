@@ -5,6 +5,7 @@
 #include "common/objects/layer.h"
 #include "common/objects/queue.h"
 #include "common/objects/state.h"
+#include "common/objects/touchRouting.h"
 
 #include <any>
 #include <functional>
@@ -15,7 +16,7 @@
 
 namespace nimbo {
 
-class NavState : public State, public HasLayers {
+class NavState : public State, public HasLayers, public NavScreen {
   public:
     using Callback = std::function<void()>;
 

@@ -45,7 +45,7 @@ void Sound::load(const std::string& filename, bool streaming) {
     try {
         mEngine->load(filename, streaming);
     } catch (const std::exception& e) {
-        print("ERROR:", e.what());
+        print(std::string("ERROR: ") + e.what());
     }
 }
 

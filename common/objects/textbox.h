@@ -4,7 +4,7 @@
 // engine's text box; the rest takes the prop's colour (setColor).
 #include "common/objects/font.h"
 #include "common/objects/prop.h"
-#include "engine/textbox.h"
+#include "engine/textBlock.h"
 
 #include <memory>
 
@@ -25,7 +25,7 @@ class Textbox : public Prop {
     // Left (the default), centre or right justification of each line.
     void setAlignment(engine::Align align);
     // The text box's own engine box (tests, layout queries).
-    engine::TextBox& textBox() const { return mDeck->box(); }
+    engine::TextBlock& textBox() const { return mDeck->box(); }
 
     // What newTextbox makes: a decorated prop drawing the text box, upright
     // in the y-up world, left-justified.

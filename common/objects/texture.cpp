@@ -1,11 +1,11 @@
 #include "common/objects/texture.h"
 
+#include "common/libs/globals.h"
 #include "common/libs/util.h"
 #include "common/objects/contextMgr.h"
 #include "common/objects/navMgr.h"
 #include "common/objects/prop.h"
 #include "engine/prop.h"
-#include "objects/globals.h"
 
 namespace nimbo {
 

@@ -93,10 +93,10 @@ void Thread::resumeAll() {
             if (coroutine->resume().finished) sEnded = true;
         } catch (const std::exception& error) {
             sEnded = true;
-            print("ERROR:", error.what());
+            print(std::string("ERROR: ") + error.what());
         } catch (...) {
             sEnded = true;
-            print("ERROR:", "unknown error in thread");
+            print("ERROR: unknown error in thread");
         }
     }
     if (sEnded) {

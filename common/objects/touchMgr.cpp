@@ -2,7 +2,6 @@
 
 #include "common/libs/safe.h"
 #include "common/objects/layer.h"
-#include "common/objects/touchRouting.h"
 #include "engine/input.h"
 
 namespace nimbo {
@@ -18,17 +17,22 @@ TouchMgr& touchMgrInstance() {
 }
 
 void TouchMgr::init() {
-    engine::Input::instance().touchSensor().setCallback([this](const engine::TouchEvent& e) {
-        simulateEvent(e.phase, e.index, e.x, e.y, e.tapCount);
-    });
+    engine::Input::instance().touchSensor().setCallback(
+        [this](const engine::TouchEvent& e) { simulateEvent(e); });
 }
 
 void TouchMgr::simulateEvent(engine::TouchPhase phase, int index, double x, double y,
                              int tapCount) {
+    simulateEvent(engine::TouchEvent{phase, index, x, y, tapCount});
+}
+
+void TouchMgr::simulateEvent(engine::TouchEvent event) {
     if (!mEnabled) return;
-    if (!mMultiEnabled && index > 0) return;
-    double scale = touchScale(); // undone by a layer's wndToWorld
-    publish(EVENT_TOUCH, phase, index, x * scale, y * scale, tapCount);
+    if (!mMultiEnabled && event.index > 0) return;
+    const double scale = touchScale(); // undone by a layer's wndToWorld
+    event.x *= scale;
+    event.y *= scale;
+    publish(EVENT_TOUCH, event);
 }
 
 void TouchMgr::reset() {
@@ -40,7 +44,6 @@ void TouchMgr::reset() {
 NIMBO_MODULE("common.objects.touchMgr") {
     safe::require("common.objects.eventPublisher");
     touchMgrInstance();
-    installTouchRouting();
 }
 
 } // namespace nimbo

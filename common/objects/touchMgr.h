@@ -9,10 +9,9 @@
 
 namespace nimbo {
 
-// Listeners of EVENT_TOUCH get the phase, the finger index, x and y in window
-// pixels (after scaling) and the tap count.
-class TouchMgr : public BaseObject,
-                 public EventPublisher<engine::TouchPhase, int, double, double, int> {
+// Listeners of EVENT_TOUCH get the touch as one event: the phase, the finger
+// index, x and y in window pixels (after scaling) and the tap count.
+class TouchMgr : public BaseObject, public EventPublisher<const engine::TouchEvent&> {
   public:
     static constexpr int EVENT_TOUCH = 1; // the event it publishes
 
@@ -32,6 +31,8 @@ class TouchMgr : public BaseObject,
     // x and y are raw device window pixels; they are passed on doubled on an
     // iPhone without a retina display and halved on a retina iPad.
     void simulateEvent(engine::TouchPhase phase, int index, double x, double y, int tapCount);
+    // The same for an event of the touch sensor, carried on as it is but scaled.
+    void simulateEvent(engine::TouchEvent event);
 
     // Back to the state before init (tests).
     void reset();

@@ -84,7 +84,7 @@ void TouchRouter::visit(const ObjectPtr& object, const engine::TouchEvent& event
     mVisited.insert(object.get());
     for (const ObjectPtr& prop : scene.layerProps(*object))
         visit(prop, event, scene);
-    if (object->getClassName() == "nav state")
+    if (dynamic_cast<const NavScreen*>(object.get()))
         for (const ObjectPtr& registered : scene.registeredWith(*object))
             visit(registered, event, scene);
 }

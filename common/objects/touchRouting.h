@@ -10,7 +10,6 @@
 #include "common/objects/baseObject.h"
 #include "engine/inputTouch.h"
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_set>
@@ -23,6 +22,13 @@ inline constexpr int TOUCH_CAPTURE = 1; // the object captures the touch; the se
 inline constexpr int TOUCH_SHARE = 2;   // the object shares the touch; the search goes on
 
 using ObjectPtr = std::shared_ptr<BaseObject>;
+
+// The type of a screen to the router: after a screen come the objects its
+// script made (NavState is one).
+class NavScreen {
+  public:
+    virtual ~NavScreen() = default;
+};
 
 // How the router sees the screen as it is at the moment of a touch.
 class TouchScene {
@@ -43,20 +49,8 @@ class TouchScene {
     virtual bool hit(BaseObject& object, double x, double y) = 0;
 };
 
-// The screen as navMgr keeps it: the stacks, the current nav state and the
-// registry. The props of layers and the hit tests are read from the objects.
-struct TouchWalk {
-    std::vector<ObjectPtr> foreground; // top of the stack first
-    ObjectPtr current;                 // the current nav state, or null
-    std::vector<ObjectPtr> background; // top of the stack first
-    // Every object registered with the nav state, in order of registration.
-    std::function<std::vector<ObjectPtr>(const BaseObject& navState)> registeredWith;
-};
-
 class TouchRouter {
   public:
-    // Routes one event through navMgr's screen.
-    void route(const engine::TouchEvent& event, const TouchWalk& walk);
     // Routes one event. An error raised by a handler or hook ends the routing
     // of that event and reaches the caller.
     void route(const engine::TouchEvent& event, TouchScene& scene);
@@ -88,13 +82,5 @@ class TouchRouter {
     std::map<int, Holders> mHolders;
     std::unordered_set<const BaseObject*> mVisited;
 };
-
-// The router of the run, which navMgr's screen is routed through.
-TouchRouter& touchRouter();
-
-// Ties touch routing to navMgr: its init subscribes the router to touchMgr's
-// EVENT_TOUCH (and, on Android builds, the current screen's back-button
-// operation to androidMgr), and unregistering an object drops its captures.
-void installTouchRouting();
 
 } // namespace nimbo

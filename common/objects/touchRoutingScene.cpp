@@ -1,12 +1,11 @@
-// The router's view of navMgr's screen: the props of layers and their hit
-// tests read through the scene graph.
+#include "common/objects/touchRoutingScene.h"
+
 #include "common/libs/util.h"
 #include "common/objects/androidMgr.h"
 #include "common/objects/layer.h"
 #include "common/objects/navMgr.h"
 #include "common/objects/prop.h"
 #include "common/objects/touchMgr.h"
-#include "common/objects/touchRouting.h"
 #include "common/platform/environment.h"
 
 #include <array>
@@ -71,13 +70,14 @@ TouchWalk walkOf(const NavMgr& nav) {
     return walk;
 }
 
-void attach(NavMgr& nav) {
+} // namespace
+
+void attachTouchRouting(NavMgr& nav) {
     // One subscription however often init runs.
     static TouchMgr::Listener sTouch;
     touchMgr.removeListener(sTouch);
-    sTouch = touchMgr.addListener(TouchMgr::EVENT_TOUCH, [&nav](engine::TouchPhase phase, int index,
-                                                                double x, double y, int taps) {
-        touchRouter().route({phase, index, x, y, taps}, walkOf(nav));
+    sTouch = touchMgr.addListener(TouchMgr::EVENT_TOUCH, [&nav](const engine::TouchEvent& event) {
+        route(touchRouter(), event, walkOf(nav));
     });
     static EventPublisher<bool>::Listener sBack;
     if (ANDROID && androidMgr) {
@@ -87,21 +87,14 @@ void attach(NavMgr& nav) {
     }
 }
 
-} // namespace
-
-void TouchRouter::route(const engine::TouchEvent& event, const TouchWalk& walk) {
+void route(TouchRouter& router, const engine::TouchEvent& event, const TouchWalk& walk) {
     WalkScene scene(walk);
-    route(event, scene);
+    router.route(event, scene);
 }
 
 TouchRouter& touchRouter() {
     static TouchRouter router;
     return router;
-}
-
-void installTouchRouting() {
-    navMgr.attachTouchRouting = attach;
-    navMgr.forgetTouches = [](const BaseObject& object) { touchRouter().forget(object); };
 }
 
 } // namespace nimbo

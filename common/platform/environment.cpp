@@ -35,18 +35,20 @@ void resetPlatform() {
 
 namespace {
 
+// The framework modules that start-up loads, in order: libraries, then objects.
 const char* const kLibraries[] = {"color", "flash", "line", "log", "tiled", "time", "util"};
 
 const char* const kObjectModules[] = {
-    "anim",      "button",  "box2d",    "camera",   "circle",    "context",        "dragObject",
-    "eventPublisher", "font", "fsm",    "group",    "groupChild", "layer",         "navMgr",
-    "navState",  "pageControl", "prop", "rect",     "sandbox",   "sound",          "stack",
-    "state",     "textbox", "texture",  "thread",   "tiledMap",  "touchMgr",       "transform",
-    "queue"};
+    "anim",       "button",         "box2d",    "camera",      "circle",  "context",
+    "dragObject", "eventPublisher", "font",     "fsm",         "group",   "groupChild",
+    "layer",      "navMgr",         "navState", "pageControl", "prop",    "rect",
+    "sandbox",    "sound",          "stack",    "state",       "textbox", "texture",
+    "thread",     "tiledMap",       "touchMgr", "transform",   "queue"};
 
 void loadConfiguration() {
     std::string file = RELEASE ? "default.config" : "config";
-    Json values = safe::dofile(file);
+    // Read once: a missing file stays missing.
+    Json values = safe::platformLoaders().dofile(file);
     // A configuration file yields two values: the table of keys, then a number.
     const Json* table = values.is_array() && !values.empty() ? &values[0] : &values;
     if (!table->is_object())
@@ -56,34 +58,26 @@ void loadConfiguration() {
 
 } // namespace
 
+std::vector<std::string> startupModules() {
+    std::vector<std::string> names;
+    for (const char* lib : kLibraries)
+        names.push_back(std::string("common.libs.") + lib);
+    for (const char* module : kObjectModules)
+        names.push_back(std::string("common.objects.") + module);
+    return names;
+}
+
 NIMBO_MODULE("common.platform.environment") {
-    for (const char* lib : kLibraries) safe::require(std::string("common.libs.") + lib);
+    for (const char* lib : kLibraries)
+        safe::require(std::string("common.libs.") + lib);
     loadConfiguration();
-    for (const char* module : kObjectModules) safe::require(std::string("common.objects.") + module);
+    for (const char* module : kObjectModules)
+        safe::require(std::string("common.objects.") + module);
     SCREEN_UNITS_X = 960;
     SCREEN_UNITS_Y = 640;
     SCREEN_X_OFFSET = 0;
     SCREEN_Y_OFFSET = 0;
     DEVICE = AMAZON = ANDROID = IOS = IPAD = ENABLE_APSALAR = false;
-}
-
-void computeLetterbox() {
-    double g = SCREEN_UNITS_Y / SCREEN_UNITS_X;
-    double d = DEVICE_HEIGHT / DEVICE_WIDTH;
-    if (g < d) {
-        SCREEN_WIDTH = DEVICE_WIDTH;
-        SCREEN_HEIGHT = DEVICE_WIDTH * g;
-    } else {
-        SCREEN_WIDTH = DEVICE_HEIGHT / g;
-        SCREEN_HEIGHT = DEVICE_HEIGHT;
-    }
-    if (SCREEN_WIDTH < DEVICE_WIDTH) SCREEN_X_OFFSET = (DEVICE_WIDTH - SCREEN_WIDTH) * 0.5;
-    if (SCREEN_HEIGHT < DEVICE_HEIGHT) SCREEN_Y_OFFSET = (DEVICE_HEIGHT - SCREEN_HEIGHT) * 0.5;
-}
-
-NIMBO_MODULE("common.platform.letterbox") {
-    log::load("running letterbox");
-    computeLetterbox();
 }
 
 } // namespace nimbo

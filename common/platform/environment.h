@@ -1,6 +1,8 @@
 #pragma once
 // Platform flags and screen constants, fixed at start-up and never changed after.
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Viewport;
@@ -30,7 +32,11 @@ extern double DEVICE_HEIGHT;
 // The single viewport of the run.
 extern std::shared_ptr<engine::Viewport> viewport;
 
-// Computes the drawn rectangle and offsets from DEVICE_WIDTH and DEVICE_HEIGHT.
+// The dotted names of the framework modules that start-up loads, in order.
+std::vector<std::string> startupModules();
+
+// Computes the drawn rectangle and offsets from DEVICE_WIDTH and DEVICE_HEIGHT
+// (common/platform/letterbox.cpp).
 void computeLetterbox();
 
 // Sets every flag and constant back to its state before start-up (tests).

@@ -43,7 +43,9 @@ void setSimulatedDeviceValues(const std::string& platform) {
 
 void runPlatformStart(const PlatformStart& start) {
     // Modules are looked up by dotted name, under the working folder and then its parent.
-    safe::require("common.platform.environment");
+    // Each start-up step runs once: a retry would repeat every step inside it.
+    const auto require = safe::platformLoaders().require;
+    require("common.platform.environment");
     log::load("running " + start.name);
     DEVICE = start.flags.device;
     IOS = start.flags.ios;
@@ -53,9 +55,9 @@ void runPlatformStart(const PlatformStart& start) {
     ENABLE_APSALAR = start.flags.apsalar;
     setSimulatedDeviceValues(start.name);
     start.setSizes();
-    if (start.letterbox) safe::require("common.platform.letterbox");
-    if (!start.inputModule.empty()) safe::require("common.platform." + start.inputModule);
-    safe::require("common.platform.init");
+    if (start.letterbox) require("common.platform.letterbox");
+    if (!start.inputModule.empty()) require("common.platform." + start.inputModule);
+    require("common.platform.init");
 }
 
 void setDesktopSizes() {

@@ -3,6 +3,8 @@
 
 namespace nimbo {
 
-NIMBO_MODULE("common.platform.release") { RELEASE = true; }
+NIMBO_MODULE("common.platform.release") {
+    RELEASE = true;
+}
 
 } // namespace nimbo

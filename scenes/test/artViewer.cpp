@@ -84,7 +84,7 @@ class ArtViewer {
     void open() {
         stopAnim(*mProp);
         mDeck.reset();
-        mAnim.reset();
+        mAnimated = false;
         mSprite = 1;
         if (mFiles.empty()) {
             mTitle->setString("no data files under resources/");
@@ -94,8 +94,11 @@ class ArtViewer {
         try {
             mDeck = loadSpriteDeck(*mContext, file);
             if (flash::isAnimation(engine::readDataFile(file))) {
-                mAnim = newAnim(mContext);
+                // One Anim for every file: the context keeps each one made
+                // through it until the screen ends.
+                if (!mAnim) mAnim = newAnim(mContext);
                 mAnim->load(file);
+                mAnimated = true;
             }
         } catch (const std::exception& error) {
             mTitle->setString(std::string(error.what()));
@@ -128,7 +131,7 @@ class ArtViewer {
     }
 
     void togglePlay() {
-        if (!mAnim) return;
+        if (!mAnimated) return;
         if (mAnim->isPlaying()) {
             showSprite();
             return;
@@ -142,6 +145,7 @@ class ArtViewer {
     std::shared_ptr<Textbox> mTitle, mHelp;
     std::shared_ptr<SpriteDeck> mDeck;
     std::shared_ptr<Anim> mAnim;
+    bool mAnimated = false; // mAnim holds the file shown
     std::vector<std::string> mFiles;
     size_t mFile = 0;
     int mSprite = 1;
@@ -158,7 +162,10 @@ NIMBO_SCRIPT("scenes/test/artViewer") {
         if (const auto* file = std::any_cast<std::string>(&args[0])) first = *file;
     viewer->show(first);
     // The screen keeps the viewer; it raises no event, so run never returns.
-    scene->run = [viewer](NavState& nav, const ScriptArgs&) -> std::any {
+    // A file given to run (GOTO_SCENE_RUN_ARGS) is shown first.
+    scene->run = [viewer](NavState& nav, const ScriptArgs& runArgs) -> std::any {
+        if (!runArgs.empty())
+            if (const auto* file = std::any_cast<std::string>(&runArgs[0])) viewer->show(*file);
         nav.waitEvent();
         return {};
     };

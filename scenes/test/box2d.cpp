@@ -2,8 +2,8 @@
 // downward pull, one dynamic body with a 100 x 100 box, outlined on the layer.
 // The body has no layer and no inside test, so every touch-down that reaches
 // it prints its line. Its run only waits.
-#include "common/libs/log.h"
 #include "common/objects/box2d.h"
+#include "common/libs/log.h"
 #include "common/objects/layer.h"
 #include "common/objects/navState.h"
 #include "common/objects/sandbox.h"

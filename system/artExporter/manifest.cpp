@@ -1,6 +1,8 @@
 #include "system/artExporter/manifest.h"
 #include "system/artExporter/tween.h"
 
+#include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -25,23 +27,64 @@ std::string readText(const std::filesystem::path& file, const std::string& dataN
     return text.str();
 }
 
-// A number attribute of an SVG root element, with an optional "px".
-std::optional<double> attribute(const std::string& tag, const std::string& name) {
-    std::smatch match;
-    std::regex pattern("\\s" + name + "\\s*=\\s*[\"']([0-9.]+)(px)?[\"']");
-    if (!std::regex_search(tag, match, pattern)) return std::nullopt;
-    return std::stod(match[1].str());
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A number attribute of an SVG root element, with an optional "px". Scanned
+// by hand: a regular expression recurses once a character and overflows the
+// stack on a long attribute.
+std::optional<double> attribute(const std::string& tag, const std::string& name,
+                                const std::string& svg) {
+    for (std::size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !isSpace(tag[at - 1])) continue;
+        std::size_t i = at + name.size();
+        while (i < tag.size() && isSpace(tag[i]))
+            ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && isSpace(tag[i]))
+            ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        const char quote = tag[i++];
+        const std::size_t close = tag.find(quote, i);
+        if (close == std::string::npos) continue;
+        std::string text = tag.substr(i, close - i);
+        if (text.size() > 2 && text.compare(text.size() - 2, 2, "px") == 0)
+            text.resize(text.size() - 2);
+        double value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos ||
+            ec != std::errc() || end != text.data() + text.size())
+            throw std::runtime_error(svg + ": the <svg> element's " + name +
+                                     " is not a number: \"" + text.substr(0, 40) +
+                                     (text.size() > 40 ? "...\"" : "\""));
+        return value;
+    }
+    return std::nullopt;
 }
 
 Count readCount(const Json& value, const std::string& key, const std::string& dataName) {
-    if (value.is_number_integer()) return Count{value.get<int>(), false};
+    const std::string what = "declared count \"" + key + "\"";
+    auto tooLarge = [&] { fail(dataName, what + " is above 2147483647"); };
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned() ? value.get<std::uint64_t>() > 2147483647u
+                                       : value.get<std::int64_t>() > 2147483647)
+            tooLarge();
+        if (value.get<std::int64_t>() >= -2147483647) return Count{value.get<int>(), false};
+    }
     if (value.is_string()) {
         std::smatch match;
         std::string text = value.get<std::string>();
-        if (std::regex_match(text, match, std::regex(">=\\s*([0-9]+)")))
-            return Count{std::stoi(match[1].str()), true};
+        if (text.size() < 64 && std::regex_match(text, match, std::regex(">=\\s*([0-9]+)"))) {
+            const std::string digits = match[1].str();
+            int count = 0;
+            auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+            if (ec != std::errc()) tooLarge();
+            return Count{count, true};
+        }
     }
-    fail(dataName, "declared count \"" + key + "\" must be a number or \">=N\"");
+    fail(dataName, what + " must be a number or \">=N\"");
 }
 
 void readImages(const Json& images, const std::filesystem::path& folder, Manifest& manifest) {
@@ -87,8 +130,8 @@ std::pair<double, double> svgSize(const std::filesystem::path& svg) {
     auto end = start == std::string::npos ? start : text.find('>', start);
     if (end == std::string::npos) throw std::runtime_error(svg.string() + ": no <svg> element");
     std::string tag = text.substr(start, end - start);
-    auto width = attribute(tag, "width");
-    auto height = attribute(tag, "height");
+    auto width = attribute(tag, "width", svg.string());
+    auto height = attribute(tag, "height", svg.string());
     if (!width || !height || *width <= 0 || *height <= 0)
         throw std::runtime_error(svg.string() + ": the <svg> element needs width and height");
     return {*width, *height};
@@ -110,8 +153,20 @@ Manifest readManifest(const std::filesystem::path& file, const std::string& data
         if (form != "sheet" && form != "animation")
             fail(dataName, "form must be \"sheet\" or \"animation\"");
         manifest.animation = form == "animation";
-        if (manifest.animation) manifest.fps = json.at("fps").get<int>();
-        readImages(json.at("images"), file.parent_path(), manifest);
+        if (manifest.animation) {
+            // The game refuses an animation of 0 frames a second.
+            const Json& fps = json.at("fps");
+            if (!fps.is_number_integer() || fps.get<std::int64_t>() < 1 ||
+                fps.get<std::int64_t>() > 1000)
+                fail(dataName, "manifest " + file.string() +
+                                   ": \"fps\" must be a whole number from 1 to 1000");
+            manifest.fps = fps.get<int>();
+        }
+        try {
+            readImages(json.at("images"), file.parent_path(), manifest);
+        } catch (const std::runtime_error& error) {
+            fail(dataName, "manifest " + file.string() + ": " + error.what());
+        }
         for (const Json& sprite : json.at("sprites")) {
             if (sprite.is_object()) {
                 for (Sprite& tweened : expandRun(sprite, manifest))

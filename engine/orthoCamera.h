@@ -5,7 +5,7 @@
 
 namespace engine {
 
-class Camera : public Transform {
+class OrthoCamera : public Transform {
   public:
     // Clip planes of the orthographic view (defaults: near 1, far -1). The
     // scene is flat, so they are kept for the record only.

@@ -28,11 +28,11 @@ struct TextTransform {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0; // x' = a x + c y + tx, y' = b x + d y + ty
 };
 
-class TextBox {
+class TextBlock {
   public:
-    TextBox() = default;
-    TextBox(const TextBox&) = delete;
-    TextBox& operator=(const TextBox&) = delete;
+    TextBlock() = default;
+    TextBlock(const TextBlock&) = delete;
+    TextBlock& operator=(const TextBlock&) = delete;
 
     // The font to draw with; shared, as fonts are cached resources. Default none (nothing drawn).
     void setFont(std::shared_ptr<Font> font);
@@ -89,14 +89,14 @@ class TextBox {
 // text rectangle.
 class TextDeck : public Deck {
   public:
-    TextDeck() : mBox(std::make_shared<TextBox>()) {}
-    TextBox& box() const { return *mBox; }
+    TextDeck() : mBox(std::make_shared<TextBlock>()) {}
+    TextBlock& box() const { return *mBox; }
 
     void draw(DrawTarget& target, int index) const override;
     std::optional<Rect> bounds(int index) const override;
 
   private:
-    std::shared_ptr<TextBox> mBox;
+    std::shared_ptr<TextBlock> mBox;
 };
 
 } // namespace engine

@@ -1,4 +1,4 @@
-#include "common/platform/host.h"
+#include "common/platform/runHost.h"
 
 #include "common/libs/log.h"
 #include "common/libs/safe.h"
@@ -28,9 +28,12 @@ int runGame(const engine::Options& options) {
     device.retina = options.retina;
     device.documentsDir = options.documents;
 
-    if (options.release) safe::require("common.platform.release");
-    safe::require("common.platform." + options.platform);
-    safe::require("main");
+    // Loaded once each: a retry would repeat every step of start-up inside
+    // them (the modules they require retry on their own).
+    const safe::PlatformLoaders& load = safe::platformLoaders();
+    if (options.release) load.require("common.platform.release");
+    load.require("common.platform." + options.platform);
+    load.require("main");
 
     engine::Loop::instance().run(options.frames);
     // Every coroutine still suspended is unwound while the whole game still exists.
@@ -38,7 +41,7 @@ int runGame(const engine::Options& options) {
     int failed = host.finishScreenshots();
     engine::AudioSystem::instance().shutdown();
     host.shutdown();
-    return failed ? 1 : 0;
+    return failed || host.endedWithError() ? 1 : 0;
 }
 
 } // namespace

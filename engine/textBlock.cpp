@@ -1,4 +1,4 @@
-#include "engine/textbox.h"
+#include "engine/textBlock.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -44,34 +44,34 @@ Uint8 byte(double v) {
 }
 } // namespace
 
-void TextBox::setFont(std::shared_ptr<Font> font) {
+void TextBlock::setFont(std::shared_ptr<Font> font) {
     mFont = std::move(font);
     mDirty = true;
 }
 
-void TextBox::setString(const std::string& text) {
+void TextBlock::setString(const std::string& text) {
     mSource = text;
     mMarked = parseMarkup(text);
     mDirty = true;
 }
 
-void TextBox::setRect(double width, double height) {
+void TextBlock::setRect(double width, double height) {
     mWidth = std::max(0.0, width);
     mHeight = std::max(0.0, height);
     mDirty = true;
 }
 
-void TextBox::setAlignment(Align align) {
+void TextBlock::setAlignment(Align align) {
     mAlign = align;
     mDirty = true;
 }
 
-const std::vector<std::string>& TextBox::lines() {
+const std::vector<std::string>& TextBlock::lines() {
     layout();
     return mLineTexts;
 }
 
-int TextBox::measure(std::size_t begin, std::size_t end) const {
+int TextBlock::measure(std::size_t begin, std::size_t end) const {
     if (end <= begin || !mFont || !mFont->handle()) return 0;
     std::string part = mMarked.text.substr(begin, end - begin);
     int w = 0, h = 0;
@@ -79,7 +79,7 @@ int TextBox::measure(std::size_t begin, std::size_t end) const {
     return w;
 }
 
-void TextBox::wrapParagraph(std::size_t begin, std::size_t end) {
+void TextBlock::wrapParagraph(std::size_t begin, std::size_t end) {
     const std::string& text = mMarked.text;
     if (mWidth <= 0 || measure(begin, end) <= mWidth) {
         mLines.push_back({begin, end});
@@ -120,7 +120,7 @@ void TextBox::wrapParagraph(std::size_t begin, std::size_t end) {
     }
 }
 
-void TextBox::layout() {
+void TextBlock::layout() {
     if (!mDirty) return;
     mDirty = false;
     mLines.clear();
@@ -151,7 +151,7 @@ void TextBox::layout() {
     render();
 }
 
-void TextBox::render() {
+void TextBlock::render() {
     int widest = 0;
     for (const Line& line : mLines)
         widest = std::max(widest, measure(line.begin, line.end));
@@ -208,7 +208,7 @@ void TextBox::render() {
     }
 }
 
-void TextBox::draw(SDL_Renderer* renderer, const TextTransform& m, const float color[4]) {
+void TextBlock::draw(SDL_Renderer* renderer, const TextTransform& m, const float color[4]) {
     layout();
     if (!renderer || !mPlain || !mSpans) return;
     SDL_Texture* plainTexture = mPlain->on(renderer);
