@@ -7,6 +7,7 @@
 #include "common/libs/flash.h"
 #include "engine/action.h"
 #include "engine/animPlayer.h"
+#include "engine/batch.h"
 #include "engine/layer.h"
 #include "engine/renderTable.h"
 #include "engine/texture.h"

@@ -3,6 +3,7 @@
 // quads). Goal: the scene graph within 1.1 times the straight draw. (Routing
 // one touch through 1,000 props is measured in touchBench.cpp.)
 #include "bench/benchTarget.h"
+#include "engine/batch.h"
 #include "engine/layer.h"
 #include "engine/renderTable.h"
 #include "engine/texture.h"

@@ -1,5 +1,6 @@
 #include "engine/animDeck.h"
 
+#include "engine/batch.h"
 #include "engine/texture.h"
 
 #include <SDL.h>
@@ -50,8 +51,9 @@ void AnimDeck::makeUpright() const {
     mUprightStale = false;
     mUpright.reset();
     mUprightUVs.assign(mUVs.size(), {});
-    const SDL_Surface* atlas = mTexture ? mTexture->surface() : nullptr;
-    if (!atlas || std::find(mTurned.begin(), mTurned.end(), true) == mTurned.end()) return;
+    const std::shared_ptr<const SDL_Surface> atlasPixels = mTexture ? mTexture->pixels() : nullptr;
+    const SDL_Surface* atlas = atlasPixels.get();
+    if (std::find(mTurned.begin(), mTurned.end(), true) == mTurned.end()) return;
     std::vector<double> key;
     for (std::size_t i = 0; i < mUVs.size(); ++i) {
         if (!mTurned[i]) continue;
@@ -67,6 +69,7 @@ void AnimDeck::makeUpright() const {
         mUprightUVs = c.uvs;
         return;
     }
+    if (!atlas) return;
     const int W = atlas->w, H = atlas->h;
     // Each turned rectangle's pixels with one more all round (so filtering at
     // its edges blends the same neighbours), placed in rows.
@@ -150,8 +153,15 @@ template <typename F> void AnimDeck::eachPrim(int index, F f) const {
 
 void AnimDeck::draw(DrawTarget& target, int index) const {
     if (!mTexture) return;
+    SDL_Renderer* renderer = target.batch.renderer();
+    if (mUpright && !mUpright->canDrawOn(renderer)) {
+        // Its pixels went with another renderer: made again from the atlas.
+        std::erase_if(uprightCopies(),
+                      [this](const UprightCopy& c) { return c.upright.lock() == mUpright; });
+        mUprightStale = true;
+    }
     if (mUprightStale) makeUpright();
-    SDL_Texture* sdl = mTexture->on(target.batch.renderer());
+    SDL_Texture* sdl = mTexture->on(renderer);
     if (!sdl) return;
     SDL_Texture* upright = mUpright ? mUpright->on(target.batch.renderer()) : nullptr;
     const SDL_Color color = Batch::straight(target.color);

@@ -3,7 +3,7 @@
 // the textures allow: consecutive triangles on the same texture go together.
 #include "engine/geometry.h"
 
-#include <SDL.h>
+#include <SDL_render.h>
 #include <vector>
 
 namespace engine {
@@ -23,6 +23,12 @@ class Batch {
                  SDL_Color color);
     // Adds one triangle without a texture.
     void addTriangle(SDL_FPoint p0, SDL_FPoint p1, SDL_FPoint p2, SDL_Color color);
+    // Adds a filled quad without a texture, corners in order around it. An
+    // opaque quad whose sides run along the window's axes is drawn at once as
+    // one rectangle fill with blending off (what was batched before it is
+    // drawn first), covering the pixels its two triangles would; any other as
+    // two triangles.
+    void addFilledQuad(const SDL_FPoint (&corners)[4], SDL_Color color);
     // Draws everything collected so far.
     void flush();
 

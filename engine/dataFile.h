@@ -1,7 +1,7 @@
 #pragma once
 // Data files: JSON documents (comments allowed), parsed and never executed.
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/deck.h"
 
+#include "engine/batch.h"
 #include "engine/texture.h"
 
 #include <cmath>
@@ -83,10 +84,9 @@ SDL_Color Canvas::color() const {
 
 void Canvas::fillRect(const Rect& r) {
     const Affine& m = mTarget.toWindow;
-    SDL_FPoint a = px(m, r.xMin, r.yMin), b = px(m, r.xMax, r.yMin), c = px(m, r.xMax, r.yMax),
-               d = px(m, r.xMin, r.yMax);
-    mTarget.batch.addTriangle(a, b, c, color());
-    mTarget.batch.addTriangle(a, c, d, color());
+    const SDL_FPoint corners[4] = {px(m, r.xMin, r.yMin), px(m, r.xMax, r.yMin),
+                                   px(m, r.xMax, r.yMax), px(m, r.xMin, r.yMax)};
+    mTarget.batch.addFilledQuad(corners, color());
 }
 
 void Canvas::strokeRect(const Rect& r) {
@@ -127,10 +127,11 @@ void Canvas::line(Vec2 a, Vec2 b) {
     double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
     if (len == 0) return;
     double nx = -dy / len * mPenWidth / 2, ny = dx / len * mPenWidth / 2;
-    SDL_FPoint c0{float(p.x + nx), float(p.y + ny)}, c1{float(q.x + nx), float(q.y + ny)},
-        c2{float(q.x - nx), float(q.y - ny)}, c3{float(p.x - nx), float(p.y - ny)};
-    mTarget.batch.addTriangle(c0, c1, c2, color());
-    mTarget.batch.addTriangle(c0, c2, c3, color());
+    const SDL_FPoint corners[4] = {{float(p.x + nx), float(p.y + ny)},
+                                   {float(q.x + nx), float(q.y + ny)},
+                                   {float(q.x - nx), float(q.y - ny)},
+                                   {float(p.x - nx), float(p.y - ny)}};
+    mTarget.batch.addFilledQuad(corners, color());
 }
 
 void DrawDeck::draw(DrawTarget& target, int index) const {

@@ -2,7 +2,6 @@
 // Decks: what a prop draws. A deck holds one or more sprites numbered from 1;
 // the prop's index picks the one shown. Kinds: a single textured quad, a list
 // of textured quads (a sprite sheet), and a drawing callback.
-#include "engine/batch.h"
 #include "engine/geometry.h"
 
 #include <functional>
@@ -10,8 +9,11 @@
 #include <optional>
 #include <vector>
 
+struct SDL_Color;
+
 namespace engine {
 
+class Batch;
 class Texture;
 
 // Where a deck draws one sprite: the batch, the map from the prop's own space

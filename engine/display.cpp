@@ -1,5 +1,6 @@
 #include "engine/display.h"
 
+#include "engine/logSink.h"
 #include "engine/texture.h"
 
 #include <SDL.h>
@@ -29,9 +30,11 @@ void Display::close() {
     mRenderer = nullptr;
     mSurface = nullptr;
     mWindow = nullptr;
+    mAccelerated = false;
 }
 
-void Display::open(const std::string& title, int width, int height, bool headless) {
+void Display::open(const std::string& title, int width, int height, bool headless,
+                   RendererChoice renderer) {
     if (isOpen()) return;
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw sdlError("cannot start video");
@@ -46,7 +49,19 @@ void Display::open(const std::string& title, int width, int height, bool headles
         mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    width, height, SDL_WINDOW_SHOWN);
         if (!mWindow) throw sdlError("cannot open window");
-        mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer != RendererChoice::Software) {
+            mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
+            mAccelerated = mRenderer != nullptr;
+            if (!mRenderer)
+                printLine(std::string("no accelerated renderer (") + SDL_GetError() +
+                          "): drawing with the software renderer");
+        }
+        if (!mRenderer) {
+            // Software pixels go to the window as they are, not through an
+            // OpenGL texture of SDL's.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
+        }
     }
     if (!mRenderer) throw sdlError("cannot create renderer");
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);

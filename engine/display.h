@@ -1,7 +1,10 @@
 #pragma once
 // The drawing surface: a desktop window, or an offscreen software surface for
-// headless runs. Both draw through an SDL software renderer, so a screenshot
-// of either is the same picture.
+// headless runs. Headless runs always draw through SDL's software renderer, so
+// their screenshots repeat exactly; a window prefers the accelerated renderer,
+// whose pictures differ from the software ones by a few levels at most.
+#include "engine/options.h"
+
 #include <string>
 
 struct SDL_Window;
@@ -18,11 +21,16 @@ class Display {
     Display& operator=(const Display&) = delete;
 
     // Opens the surface, width x height pixels. With headless set nothing is
-    // shown; the title is kept for the record. Throws on failure.
-    void open(const std::string& title, int width, int height, bool headless);
+    // shown; the title is kept for the record. A window draws with the chosen
+    // renderer; where the accelerated one cannot be made it logs one line and
+    // draws in software. Throws on failure.
+    void open(const std::string& title, int width, int height, bool headless,
+              RendererChoice renderer = RendererChoice::Default);
     // Releases the surface (before SDL is shut down).
     void close();
     bool isOpen() const { return mRenderer != nullptr; }
+    // Whether the open surface draws with an accelerated renderer.
+    bool accelerated() const { return mAccelerated; }
 
     SDL_Renderer* renderer() const { return mRenderer; }
     SDL_Window* window() const { return mWindow; }
@@ -43,6 +51,7 @@ class Display {
     SDL_Renderer* mRenderer = nullptr;
     int mWidth = 0;
     int mHeight = 0;
+    bool mAccelerated = false;
     std::string mTitle;
 };
 

@@ -59,7 +59,7 @@ void Host::start(const Options& options) {
 }
 
 void Host::openDisplay(const std::string& title, int width, int height) {
-    mDisplay.open(title, width, height, mOptions.headless);
+    mDisplay.open(title, width, height, mOptions.headless, mOptions.renderer);
 }
 
 int Host::finishScreenshots() {

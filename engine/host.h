@@ -21,6 +21,10 @@ class Host {
     void openDisplay(const std::string& title, int width, int height);
     Display& display() { return mDisplay; }
     const Options& options() const { return mOptions; }
+    // The renderer of the configuration, used when the command line chose none.
+    void setDefaultRenderer(RendererChoice renderer) {
+        if (mOptions.renderer == RendererChoice::Default) mOptions.renderer = renderer;
+    }
 
     // Handlers of SDL events polled each frame (input, life cycle).
     using EventHandler = std::function<void(const SDL_Event&)>;

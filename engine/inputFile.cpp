@@ -3,6 +3,8 @@
 #include "engine/dataFile.h"
 #include "engine/device.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <set>

@@ -13,7 +13,7 @@
 #include "engine/inputTouch.h"
 #include "engine/levelSensor.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <stdexcept>

@@ -1,5 +1,6 @@
 #include "engine/layer.h"
 
+#include "engine/batch.h"
 #include "engine/debugDraw.h"
 
 #include <SDL.h>
@@ -10,7 +11,7 @@ namespace engine {
 
 Layer::~Layer() {
     for (auto& p : mProps)
-        p->mLayer = nullptr;
+        if (p) p->mLayer = nullptr;
 }
 
 void Layer::insertProp(const std::shared_ptr<Prop>& prop) {
@@ -18,26 +19,44 @@ void Layer::insertProp(const std::shared_ptr<Prop>& prop) {
     if (prop->mLayer) prop->mLayer->removeProp(prop.get());
     prop->mLayer = this;
     prop->mSerial = mNextSerial++;
+    if (mVacant > mProps.size() / 2) compact();
     // Appending keeps the order when the new prop is on top, as it mostly is.
     if (!mProps.empty() && mProps.back()->mPriority > prop->mPriority) mSorted = false;
+    prop->mSlot = mProps.size();
     mProps.push_back(prop);
 }
 
 void Layer::removeProp(Prop* prop) {
     if (!contains(prop)) return;
     prop->mLayer = nullptr;
-    auto it = std::find_if(mProps.begin(), mProps.end(),
-                           [prop](const std::shared_ptr<Prop>& p) { return p.get() == prop; });
-    if (it != mProps.end()) mProps.erase(it);
+    const std::size_t slot = prop->mSlot;
+    if (slot >= mProps.size() || mProps[slot].get() != prop) return;
+    // Kept until the list is consistent: the last reference may go with it.
+    std::shared_ptr<Prop> removed = std::move(mProps[slot]);
+    ++mVacant;
+    // The list never ends in a gap, so its last entry is the top prop.
+    while (!mProps.empty() && !mProps.back()) {
+        mProps.pop_back();
+        --mVacant;
+    }
+}
+
+void Layer::compact() const {
+    if (mVacant > 0) std::erase(mProps, nullptr);
+    mVacant = 0;
+    for (std::size_t i = 0; i < mProps.size(); ++i)
+        mProps[i]->mSlot = i;
 }
 
 const std::vector<std::shared_ptr<Prop>>& Layer::props() const {
+    if (mVacant > 0) compact();
     if (!mSorted) {
         std::sort(mProps.begin(), mProps.end(), [](const auto& a, const auto& b) {
             return a->mPriority != b->mPriority ? a->mPriority < b->mPriority
                                                 : a->mSerial < b->mSerial;
         });
         mSorted = true;
+        compact();
     }
     return mProps;
 }
@@ -46,6 +65,7 @@ std::vector<Prop*> Layer::propsInRect(const Rect& world) const {
     std::vector<Prop*> found;
     const auto& all = props();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (!*it) continue;
         std::optional<Rect> b = (*it)->worldBounds();
         if (b && b->overlaps(world)) found.push_back(it->get());
     }
@@ -82,7 +102,7 @@ void drawOutline(Batch& batch, const Prop& prop, const Affine& worldToWindow) {
 } // namespace
 
 void Layer::draw(Batch& batch) const {
-    if (!mViewport || mProps.empty()) return;
+    if (!mViewport || size() == 0) return;
     // Nothing is drawn outside the viewport (the letterbox bars stay clear).
     batch.flush();
     const Viewport& v = *mViewport;
@@ -91,11 +111,12 @@ void Layer::draw(Batch& batch) const {
                   int(std::ceil(v.y() + v.height())) - y0};
     SDL_RenderSetClipRect(batch.renderer(), &clip);
     Affine toWindow = worldToWindow();
+    // A prop taken out while the list is walked leaves an empty slot.
     for (const auto& p : props())
-        p->draw(batch, toWindow);
+        if (p) p->draw(batch, toWindow);
     if (debugOutlines().enabled)
         for (const auto& p : props())
-            drawOutline(batch, *p, toWindow);
+            if (p) drawOutline(batch, *p, toWindow);
     batch.flush();
     SDL_RenderSetClipRect(batch.renderer(), nullptr);
 }

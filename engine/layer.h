@@ -30,10 +30,10 @@ class Layer {
     // Puts a prop into this layer, taking it out of any other; again into the
     // same layer does nothing. See removeProp.
     void insertProp(const std::shared_ptr<Prop>& prop);
-    // Takes a prop out; a prop not in this layer is ignored.
+    // Takes a prop out, in constant time; a prop not in this layer is ignored.
     void removeProp(Prop* prop);
     bool contains(const Prop* prop) const { return prop && prop->mLayer == this; }
-    std::size_t size() const { return mProps.size(); }
+    std::size_t size() const { return mProps.size() - mVacant; }
     // The props in drawing order (ascending priority, then insertion order).
     const std::vector<std::shared_ptr<Prop>>& props() const;
 
@@ -53,10 +53,15 @@ class Layer {
   private:
     friend class Prop;
     void markUnsorted() { mSorted = false; }
+    // Closes the gaps removals left and renumbers the props' slots.
+    void compact() const;
     std::shared_ptr<Viewport> mViewport;
     std::shared_ptr<OrthoCamera> mCamera;
     mutable std::vector<std::shared_ptr<Prop>> mProps;
     mutable bool mSorted = true;
+    // Removed props leave an empty slot, closed at the next read of the list
+    // (or when half the list is empty), so emptying a layer is linear.
+    mutable std::size_t mVacant = 0;
     std::uint64_t mNextSerial = 0;
     Counted mCounted{"layer"};
 };

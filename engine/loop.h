@@ -12,13 +12,15 @@ namespace engine {
 class Display;
 
 // The stages of one frame, run in this order. Hooks of one stage run in the
-// order they were added.
+// order they were added. What runs in each, and who adds it:
 enum class Phase {
-    Input,   // platform events, injected inputs, touches
-    Scripts, // every live coroutine resumed once
-    Actions, // eased actions and animation players stepped
-    Draw,    // the render table drawn onto the display
-    Frame,   // after drawing, before present (screenshots)
+    Input,   // platform events (Host::start), injected inputs and touches (Input::start)
+    Scripts, // every live coroutine resumed once (the framework's thread scheduler)
+    Actions, // eased actions and animation players (ActionManager::attach, from navMgr's
+             // init), sound fades (AudioSystem::start), the physics world while it runs
+    Draw,    // the display cleared (Host::start), then the render table
+             // (RenderTable::attach, from navMgr's init)
+    Frame,   // screenshots, then present (Host::start)
 };
 
 class Loop {

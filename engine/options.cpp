@@ -43,6 +43,12 @@ void parseSize(const std::string& text, Options& options) {
 
 } // namespace
 
+RendererChoice parseRenderer(const std::string& what, const std::string& name) {
+    if (name == "software") return RendererChoice::Software;
+    if (name == "accelerated") return RendererChoice::Accelerated;
+    throw OptionError(what + ": expected software or accelerated, got '" + name + "'");
+}
+
 Options parseOptions(int argc, const char* const* argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -86,6 +92,8 @@ Options parseOptions(int argc, const char* const* argv) {
             parseSize(value(), options);
         } else if (arg == "--retina") {
             options.retina = parseInt(arg, value(), 0) != 0;
+        } else if (arg == "--renderer") {
+            options.renderer = parseRenderer(arg, value());
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else {
@@ -111,6 +119,8 @@ std::string helpText() {
            "  --view WxH             simulated device view size (android, amazon; default "
            "1280x720)\n"
            "  --retina 0|1           simulated retina display (iphone, ipad; default 1)\n"
+           "  --renderer NAME        software or accelerated (a window's default: accelerated,\n"
+           "                         falling back to software); headless runs draw in software\n"
            "  --help                 this text\n";
 }
 

@@ -14,6 +14,16 @@ struct ScreenshotRequest {
     std::string file; // PNG path
 };
 
+// Which SDL renderer draws a window. Headless runs always draw with the software renderer.
+enum class RendererChoice {
+    Default,     // a window tries the accelerated renderer first
+    Software,    // SDL's software renderer, presented without the framebuffer's acceleration
+    Accelerated, // SDL's accelerated renderer, falling back to software when there is none
+};
+
+// "software" or "accelerated"; throws OptionError naming `what` otherwise.
+RendererChoice parseRenderer(const std::string& what, const std::string& name);
+
 struct Options {
     bool headless = false;  // dummy video driver, offscreen software surface
     bool fixedStep = false; // 1/60 s a frame (implied by headless)
@@ -27,6 +37,7 @@ struct Options {
     int viewWidth = 1280;  // simulated device view (android, amazon)
     int viewHeight = 720;
     bool retina = true; // simulated retina display (iphone, ipad)
+    RendererChoice renderer = RendererChoice::Default;
     bool help = false;
 };
 

@@ -67,6 +67,7 @@ class Prop : public Transform {
     std::weak_ptr<void> mOwner;
     Counted mCounted{"prop"};
     std::uint64_t mSerial = 0; // insertion order in the layer
+    std::size_t mSlot = 0;     // index in the layer's list
 };
 
 } // namespace engine

@@ -1,9 +1,13 @@
 #include "engine/renderTable.h"
 
+#include "engine/batch.h"
 #include "engine/host.h"
 #include "engine/loop.h"
 
 namespace engine {
+
+RenderTable::RenderTable() = default;
+RenderTable::~RenderTable() = default;
 
 RenderTable& RenderTable::instance() {
     static RenderTable table;

@@ -15,6 +15,8 @@ class Loop;
 
 class RenderTable {
   public:
+    RenderTable();
+    ~RenderTable(); // where the batch is a complete type
     static RenderTable& instance();
 
     // Replaces the table (a layer may appear more than once).

@@ -79,9 +79,13 @@ class TextBlock {
     std::vector<Line> mLines;
     std::vector<std::string> mLineTexts;
     // Rendered pixels: the box-coloured glyphs in white, the span glyphs in
-    // their colours. As textures, their uploads go with the display's renderer.
+    // their colours (none when the string has no spans). As textures, their
+    // uploads go with the display's renderer.
     std::shared_ptr<Texture> mPlain;
     std::shared_ptr<Texture> mSpans;
+    // Both stretched to the size they are drawn at on the software renderer, when it is not theirs.
+    std::shared_ptr<Texture> mPlainStretched, mSpansStretched;
+    int mStretchW = 0, mStretchH = 0;
     double mLeft = 0, mTop = 0; // the images' top-left corner in box units (y up)
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // An image for drawing: loaded from a PNG (or made from a surface), uploaded to
 // the display's renderer on first use, drawn with linear filtering and no wrapping.
+// Once uploaded, the decoded image is freed, so its pixels are held once: a
+// texture of a file reads the file again when it needs them again.
 #include "engine/histogram.h"
 #include <memory>
 #include <string>
@@ -25,12 +27,18 @@ class Texture {
     int width() const { return mWidth; }
     int height() const { return mHeight; }
     const std::string& name() const { return mName; }
-    // The loaded image (ARGB8888), for reading its pixels.
-    const SDL_Surface* surface() const { return mSurface; }
+    // The image's pixels (ARGB8888) for reading: the decoded image while it is
+    // held, else the file read again; none for a texture made from a surface
+    // that has been uploaded.
+    std::shared_ptr<const SDL_Surface> pixels() const;
 
-    // The texture on a renderer, uploaded on the first call for that renderer.
-    // Returns nullptr when the upload fails.
+    // The texture on a renderer, uploaded on the first call for that renderer
+    // (the decoded image is then freed). Returns nullptr when the upload fails,
+    // or when a texture made from a surface is asked for on another renderer:
+    // its maker then makes it again (see canDrawOn).
     SDL_Texture* on(SDL_Renderer* renderer);
+    // Whether `on` can give a texture for the renderer.
+    bool canDrawOn(SDL_Renderer* renderer) const;
     // Whether the image has been uploaded to a renderer (drawn at least once).
     bool uploaded() const { return mTexture != nullptr; }
 
@@ -39,7 +47,8 @@ class Texture {
 
   private:
     Texture() = default;
-    SDL_Surface* mSurface = nullptr; // kept so the image can be uploaded to a new renderer
+    SDL_Surface* mSurface = nullptr; // the decoded image until it is uploaded
+    std::string mFile;               // the file it was read from, if any
     SDL_Texture* mTexture = nullptr;
     SDL_Renderer* mRenderer = nullptr;
     int mWidth = 0, mHeight = 0;

@@ -119,6 +119,34 @@ TEST(Layer, PartitionListsPropsInARectTopmostFirst) {
     EXPECT_FALSE(layer.contains(high.get()));
 }
 
+TEST(Layer, RemovalsKeepTheOrderAndReleaseTheirProps) {
+    Layer layer;
+    std::vector<std::shared_ptr<Prop>> props;
+    for (int i = 0; i < 6; ++i) {
+        props.push_back(boxProp({-1, -1, 1, 1}, i % 3));
+        layer.insertProp(props.back());
+    }
+    std::weak_ptr<Prop> gone = props[1];
+    for (int i : {1, 3, 5}) // the middle, and the top prop last
+        layer.removeProp(props[i].get());
+    props[1].reset();
+    EXPECT_TRUE(gone.expired()); // the layer holds no reference to a removed prop
+    auto late = boxProp({-1, -1, 1, 1}, 0);
+    layer.insertProp(late);
+    layer.insertProp(props[3]); // back in, after the others of its priority (0)
+    EXPECT_EQ(layer.size(), 5u);
+    std::vector<Prop*> order;
+    for (const auto& p : layer.props())
+        order.push_back(p.get());
+    EXPECT_EQ(order, (std::vector<Prop*>{props[0].get(), late.get(), props[3].get(), props[4].get(),
+                                         props[2].get()}));
+    // Removing every prop, in any order, empties the layer.
+    for (Prop* p : order)
+        layer.removeProp(p);
+    EXPECT_EQ(layer.size(), 0u);
+    EXPECT_TRUE(layer.props().empty());
+}
+
 TEST(Layer, WindowAndWorldConvertThroughViewportAndCamera) {
     Layer layer;
     auto v = std::make_shared<Viewport>();

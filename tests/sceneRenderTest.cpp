@@ -232,6 +232,33 @@ TEST(SceneRender, TextureLoadsPngAndCropsFromTopLeftNeverScales) {
     EXPECT_THROW(Texture::load((dir / "missing.png").string()), std::runtime_error);
 }
 
+// Once drawn, a texture holds its pixels only on the renderer; a file's texture
+// reads the file again for a new renderer and for reading its pixels.
+TEST(SceneRender, ATextureDrawnOnceIsDrawnAgainOnANewRenderer) {
+    auto dir = testing_support::freshDir("sceneRenderAgain");
+    std::string file = (dir / "red.png").string();
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(image, nullptr, 0xffff0000);
+    ASSERT_EQ(IMG_SavePNG(image, file.c_str()), 0);
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(image);
+    auto fromFile = Texture::load(file);
+    auto fromSurface = Texture::fromSurface(copy, "red");
+    for (int round = 0; round < 2; ++round) {
+        Screen s; // a new renderer each round
+        auto left = std::make_shared<Prop>(), right = std::make_shared<Prop>();
+        left->setDeck(std::make_shared<QuadDeck>(fromFile, Quad{{-200, -50, -100, 50}}));
+        right->setDeck(std::make_shared<QuadDeck>(fromSurface, Quad{{100, -50, 200, 50}}));
+        s.layer->insertProp(left);
+        s.layer->insertProp(right);
+        s.draw();
+        EXPECT_EQ(s.at(-150, 0), kRed) << "round " << round;
+        EXPECT_EQ(s.at(150, 0), round == 0 ? kRed : kBlack) << "round " << round;
+        EXPECT_TRUE(fromFile->pixels()) << "round " << round;
+        EXPECT_FALSE(fromSurface->pixels()) << "round " << round;
+    }
+}
+
 TEST(SceneRender, ColourSeekFadesEvenly) {
     auto p = rectProp({-100, -100, 100, 100}, {1, 1, 1, 1});
     auto action = EaseAction::seek(

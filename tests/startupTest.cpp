@@ -135,12 +135,18 @@ TEST(Startup, AScreenshotNotWrittenFailsTheRun) {
 TEST(Startup, OptionsAreCheckedAndHelpListsThem) {
     auto help = runGame({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--headless", "--frames", "--screenshot-at", "--platform",
-                               "--release", "--documents", "--seed", "--input", "--fixed-step"})
+    for (const char* option :
+         {"--headless", "--frames", "--screenshot-at", "--platform", "--release", "--documents",
+          "--seed", "--input", "--fixed-step", "--renderer"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     auto bad = runGame({"--platform", "amiga"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.output.find("unknown platform 'amiga'"), std::string::npos);
     auto badFrames = runGame({"--frames", "x"});
     EXPECT_EQ(badFrames.status, 2);
+    auto badRenderer = runGame({"--renderer", "fast"});
+    EXPECT_EQ(badRenderer.status, 2);
+    EXPECT_NE(badRenderer.output.find("--renderer: expected software or accelerated, got 'fast'"),
+              std::string::npos)
+        << badRenderer.output;
 }

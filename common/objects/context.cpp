@@ -97,7 +97,8 @@ void Context::record(Record entry, const void* key) {
 
 void Context::addObject(const std::shared_ptr<BaseObject>& object) {
     if (!object) return;
-    log::resv(line("adding object " + classLabel(*object)));
+    // Lines of the verbose channel are only built while it is open (objects come by the thousand).
+    if (log::resvOpen()) log::resv(line("adding object " + classLabel(*object)));
     if (!object->mContext) object->mContext = this;
     Record entry;
     entry.handle = object;
@@ -131,22 +132,26 @@ void Context::destroyObjects() {
     std::vector<Record> records = std::move(mRecords);
     mRecords.clear();
     mRecorded.clear();
+    const bool chatty = log::resvOpen();
     log::resv();
     log::resv(kHeavyBar);
     log::res(line("destroying objects"));
     log::resv("manifest:");
-    for (const Record& entry : records) {
-        log::resv(kHalfBar);
-        log::resv(entry.object ? classLabel(*entry.object) : entry.label);
-        if (!entry.trace.empty()) log::resv(entry.trace);
-    }
+    if (chatty)
+        for (const Record& entry : records) {
+            log::resv(kHalfBar);
+            log::resv(entry.object ? classLabel(*entry.object) : entry.label);
+            if (!entry.trace.empty()) log::resv(entry.trace);
+        }
     log::resv(kHeavyBar);
     for (const Record& entry : records) {
-        std::string label = entry.object ? classLabel(*entry.object) : entry.label;
-        std::string text = entry.object ? entry.object->toString() : label;
-        log::resv(kBar);
-        log::resv(line("destroying object " + label + " (" + text + ")"));
-        log::resv(kBar);
+        if (chatty) {
+            std::string label = entry.object ? classLabel(*entry.object) : entry.label;
+            std::string text = entry.object ? entry.object->toString() : label;
+            log::resv(kBar);
+            log::resv(line("destroying object " + label + " (" + text + ")"));
+            log::resv(kBar);
+        }
         if (entry.object) {
             entry.object->stop();
             entry.object->destroy();

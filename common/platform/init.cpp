@@ -55,6 +55,10 @@ void openDisplay() {
         throw Error("cannot open a display of " + toText(width) + " x " + toText(height) +
                     " pixels: USE_BIG_WINDOW_WIDTH and USE_BIG_WINDOW_HEIGHT of the "
                     "configuration must be positive numbers");
+    // RENDERER (software or accelerated) stands in for --renderer when that is not given.
+    if (std::string renderer = configString("RENDERER"); !renderer.empty())
+        engine::Host::instance().setDefaultRenderer(
+            engine::parseRenderer("RENDERER of the configuration", renderer));
     engine::Host::instance().openDisplay(title, int(std::lround(width)), int(std::lround(height)));
 }
 
