@@ -13,7 +13,8 @@
 #include "engine/inputTouch.h"
 #include "engine/levelSensor.h"
 
-#include <nlohmann/json_fwd.hpp>
+// The device entry holds a JSON value, so the full header is needed here.
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <stdexcept>
