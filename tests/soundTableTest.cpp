@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <map>
 
 using namespace nimbo;
