@@ -6,8 +6,8 @@
 #include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <map>
+#include <nlohmann/json.hpp>
 
 using namespace nimbo;
 
