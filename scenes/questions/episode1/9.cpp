@@ -165,6 +165,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/9") {
     background->setLoc(0, gallery::kBackgroundY);
     background->setScl(gallery::kBackgroundScale, gallery::kBackgroundScale);
     auto question = q->addQuestionText("");
+    question->setColor(0.1, 0.1, 0.3, 1); // dark over the roof's white stripes
 
     auto booth = [&](int index, int priority) {
         auto prop = gallery::sprite(*q, index);
