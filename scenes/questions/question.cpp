@@ -9,6 +9,8 @@
 #include "objects/metricMgr.h"
 #include "objects/sounds.h"
 
+#include <algorithm>
+
 namespace nimbo {
 
 namespace {
@@ -256,7 +258,11 @@ std::vector<Question::Circle> Question::addAnswerCircles(const std::vector<Circl
         circle->setHitPadding(style.hitPadding);
         circle->setLayer(layer);
         double size = spec.boxSize > 0 ? spec.boxSize : style.answerSize;
-        auto number = addText(spec.text, spec.point, spec.x, spec.y, size, size);
+        // Text boxes lay out from their top: the box is lowered so that the
+        // number's line is centred on the circle.
+        double lineHeight = loadFont(*context, kFont, spec.point)->getFont()->height();
+        auto number = addText(spec.text, spec.point, spec.x,
+                              spec.y - std::max(0.0, (size - lineHeight) / 2), size, size);
         number->setColor(0, 0, 0, 1);
         number->setPriority(circle->getPriority() + 1);
         number->setTouchEnabled(false);

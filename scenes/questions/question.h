@@ -164,7 +164,8 @@ class Question : public std::enable_shared_from_this<Question> {
     std::shared_ptr<Sound> touchSound();
 
     // Answer circles: a circle per number on sprite 8 of the stickers sheet
-    // with its number on it (black, centre-justified, letting touches through).
+    // with its number on it (black, centre-justified, letting touches through;
+    // its square box lowered so that the number's line is centred on the circle).
     // A press plays the touch sound and grows the circle (1.1, or 0.9 where
     // it rests at 0.8); the release, wherever the finger is lifted, sets the
     // resting scale again and answers with the circle's index and the

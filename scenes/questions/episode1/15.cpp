@@ -12,7 +12,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/15") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 1, 4));
 
     q->addBackground("resources/episode1/CarnivalBrBlur.png");
-    q->addQuestionText("How many times does the word \"this\" appear in this\n"
+    q->addQuestionText("How many times is \"this\" in this\n"
                        "this sentence?");
     auto circles = q->addAnswerCircles({{"1", -260, 30, 16, 200},
                                         {"2", 210, 70, 36, 200},
