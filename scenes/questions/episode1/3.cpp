@@ -30,12 +30,18 @@ NIMBO_SCRIPT("scenes/questions/episode1/3") {
         balloons.push_back(balloon);
     }
 
-    q->addText("Good Job!", 24, 0, 265, 960, 60)->setPriority(100);
-    q->addText("Here is a rule to remember: whenever a red balloon turns up,\n"
-               "touch it one time before you do anything else!",
-               20, 0, 185, 960, 100)
-        ->setPriority(100);
-    q->addText("Touch anywhere to continue.", 16, 0, 115, 960, 40)->setPriority(100);
+    // Black over the sky, and over the rising balloons.
+    auto text = [q](const std::string& line, double point, double y, double height) {
+        auto box = q->addText(line, point, 0, y, 960, height);
+        box->setColor(0, 0, 0, 1);
+        box->setPriority(100);
+    };
+    text("Good Job!", 24, 285, 60);
+    text("Remember this rule:\n"
+         "when a red balloon turns up, touch it\n"
+         "one time before you do anything else!",
+         20, 175, 160);
+    text("Touch anywhere to continue.", 16, 70, 40);
 
     std::weak_ptr<NavState> weakScene = q->scene;
     q->scene->onTouchDown = [touch, weakScene](double, double, int) {
