@@ -140,10 +140,11 @@ inline DirectRun playDirect(const std::string& name, int sc, int q, const Touche
     std::vector<std::string> args = {"--headless",           "--seed",  "7",         "--frames",
                                      std::to_string(frames), "--input", "input.json"};
     args.insert(args.end(), more.begin(), more.end());
+    // Only the question reports (not the episode's and the scene's).
     DirectRun result;
     result.run = runGame(args, dir, 120);
     result.lines = result.run.lines();
-    result.plays = reports(result.lines);
+    result.plays = reports(result.lines, "play_ep1_sc" + std::to_string(sc) + "_q");
     if (std::filesystem::exists(dir / "gamestate.json")) result.progress = progress(dir);
     return result;
 }
