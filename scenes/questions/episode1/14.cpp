@@ -23,17 +23,14 @@ NIMBO_SCRIPT("scenes/questions/episode1/14") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 3, 4));
 
     q->addBackground("resources/episode1/Br.Carnival.2.png");
-    auto bowl = newProp(q->context);
-    bowl->setDeck(loadSpriteDeck(*q->context, kBowl));
-    bowl->setIndex(1);
-    bowl->setLayer(q->layer);
+    auto bowl = q->addSprite(kBowl, 1);
     auto swim = newAnim(q->context);
     swim->load(kBowl);
     q->addQuestionText("How many fish are in the bowl?");
 
     auto circles = q->addAnswerCircles(
         {{"1", kCircleX, 140}, {"2", kCircleX, 10}, {"3", kCircleX, -120}, {"4", kCircleX, -250}},
-        kRight, ANSWER_SIZE);
+        q->rightAnswer(kRight), {.answerSize = ANSWER_SIZE});
 
     q->makeFailState();
     q->makeWinState(0.1);

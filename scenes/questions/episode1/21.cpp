@@ -43,13 +43,9 @@ NIMBO_SCRIPT("scenes/questions/episode1/21") {
     q->addBackground("resources/episode1/CarnivalBrBlur.png", 2);
     q->addQuestionText("Don't spill the water!");
 
-    auto deck = loadSpriteDeck(*q->context, kBowl);
     auto sprite = [&](int index, int priority) {
-        auto prop = newProp(q->context);
-        prop->setDeck(deck);
-        prop->setIndex(index);
+        auto prop = q->addSprite(kBowl, index);
         prop->setPriority(priority);
-        prop->setLayer(q->layer);
         return prop;
     };
     auto wheel = sprite(kWheel, 3);

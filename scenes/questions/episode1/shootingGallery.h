@@ -54,11 +54,7 @@ struct LaunchPlan {
 
 // A prop on the question layer showing a sprite of the sheet.
 inline std::shared_ptr<Prop> sprite(Question& q, int index) {
-    auto prop = newProp(q.context);
-    prop->setDeck(loadSpriteDeck(*q.context, kSheet));
-    prop->setIndex(index);
-    prop->setLayer(q.layer);
-    return prop;
+    return q.addSprite(kSheet, index);
 }
 
 } // namespace nimbo::gallery
