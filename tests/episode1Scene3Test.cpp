@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
 
 using namespace testing_support;
 
@@ -100,6 +101,54 @@ TEST(Episode1Scene3, EachQuestionsPassAndFailPathsThroughTheFlow) {
         else
             EXPECT_EQ(count, 1) << step;
     }
+}
+
+// The light strip of the five presses, seen after each press and after the
+// wait: every press lights the next light but one, drawn at random, which
+// lights nothing; the fifth light comes on only after the five seconds.
+TEST(Episode1Scene3, OnePressOfTheFiveLightsNothingWhicheverIsDrawn) {
+    // The five lights' centres in the window, and whether one is lit (yellow, not grey).
+    const int lightX[] = {366, 422, 480, 537, 594};
+    auto litCount = [&](const std::filesystem::path& shot) {
+        int lit = 0;
+        for (int x : lightX) {
+            std::uint32_t pixel = screenshotPixel(shot, x, 210);
+            lit += red(pixel) > 200 && green(pixel) > 180 && blue(pixel) < 140;
+        }
+        return lit;
+    };
+    std::set<int> skipped; // the press after which no new light came, over the seeds
+    for (int seed : {1, 2, 3, 4, 5, 6}) {
+        SCOPED_TRACE(seed);
+        auto dir = gameDir("s3_lights" + std::to_string(seed), directKeys(1, 3, 1));
+        Touches touches;
+        std::vector<std::string> args = {
+            "--headless", "--seed",    std::to_string(seed), "--frames", std::to_string(S + 440),
+            "--input",    "input.json"};
+        for (int i = 1; i <= 5; ++i) {
+            touches.tap(S + 30 + 15 * i, BUTTON_X, BUTTON_Y);
+            args.push_back("--screenshot-at");
+            args.push_back(std::to_string(S + 40 + 15 * i) + ":press" + std::to_string(i) + ".png");
+        }
+        args.insert(args.end(), {"--screenshot-at", std::to_string(S + 430) + ":after.png"});
+        touches.write(dir / "input.json");
+        RunResult run = runGame(args, dir, 120);
+        ASSERT_EQ(run.status, 0) << run.output;
+        int before = 0, unlit = 0;
+        for (int i = 1; i <= 5; ++i) {
+            int now = litCount(dir / ("press" + std::to_string(i) + ".png"));
+            EXPECT_TRUE(now == before || now == before + 1) << "press " << i;
+            if (now == before) {
+                ++unlit;
+                skipped.insert(i);
+            }
+            before = now;
+        }
+        EXPECT_EQ(unlit, 1);
+        EXPECT_EQ(before, 4);
+        EXPECT_EQ(litCount(dir / "after.png"), 5);
+    }
+    EXPECT_GE(skipped.size(), 2u); // the drawn press differs from seed to seed
 }
 
 // The automatic player plays the gallery: four ducks, the fifth let through
