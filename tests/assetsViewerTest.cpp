@@ -94,7 +94,8 @@ TEST_F(ArtViewerTest, StepsThroughSpritesPlaysAnimationsAndMovesToTheNextFile) {
 // animation file's Anim is made once, not on every visit.
 TEST_F(ArtViewerTest, VisitingFilesAgainAndAgainMakesNoMoreObjects) {
     auto nav = open("resources/buttons.fla");
-    for (int i = 0; i < 20; ++i)
+    // Every data file once (there are more of them as the art grows), then again.
+    for (int i = 0; i < 60; ++i)
         touch(nav, 0, 300);
     const std::size_t objects = context->objectCount();
     for (int i = 0; i < 40; ++i)
