@@ -4,9 +4,16 @@
 // make-up that keeps each question fair (the lights a question counts, the
 // birds, the leftmost cart, the door that swings shut, the characters'
 // heights). The plain pictures beside them load at the sizes their users give.
+// Strips of every fourth frame of each played range go to the build folder's
+// strips/, and mock question screens to its mocks/, for review.
 #include "common/libs/flash.h"
 #include "engine/animCurve.h"
 #include "engine/dataFile.h"
+#include "engine/display.h"
+#include "engine/layer.h"
+#include "engine/orthoCamera.h"
+#include "engine/prop.h"
+#include "engine/renderTable.h"
 #include "engine/texture.h"
 
 #include <SDL_image.h>
@@ -14,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -379,8 +387,8 @@ TEST(Episode1Art, PicturesFitHowTheirQuestionsPlaceTurnAndTouchThem) {
     };
     Box head = headOf(4);
     for (int f = 4; f <= 38; ++f) {
-        int sprite = frames[f - 1]["id"];
-        EXPECT_TRUE(std::any_of(primsOf(mDeck, sprite).begin(), primsOf(mDeck, sprite).end(),
+        auto prims = primsOf(mDeck, frames[f - 1]["id"]);
+        EXPECT_TRUE(std::any_of(prims.begin(), prims.end(),
                                 [&](const Prim& p) {
                                     return std::abs(p.box.x0 - head.x0) < 0.01 &&
                                            std::abs(p.box.y0 - head.y0) < 0.01;
@@ -451,5 +459,283 @@ TEST(Episode1Art, BackgroundsAndThePhotoLoadAtTheirSizes) {
         EXPECT_EQ(image->w, w) << file;
         EXPECT_EQ(image->h, h) << file;
         SDL_FreeSurface(image);
+    }
+}
+
+namespace {
+
+// Draws every fourth frame of a range, each on a stage of its own at 3/8
+// size, four to a row, into one strip image for review.
+void drawStrip(const std::string& name, int from, int to, const std::string& out) {
+    Json data = load(name);
+    std::string path = (WORK / pathOf(name)).string();
+    auto texture = engine::Texture::load(flash::atlasOf(data, path));
+    auto deck = flash::buildDeck(*flash::deckRecords(data, path).at(0), texture, path);
+    std::vector<int> sprites;
+    for (int f = from; f <= to; f += 4)
+        sprites.push_back(data["frames"][f - 1]["id"]);
+    int cols = std::min<int>(4, int(sprites.size())), rows = (int(sprites.size()) + 3) / 4;
+    engine::Display display;
+    display.open("strip", cols * 360, rows * 240, true);
+    auto viewport = std::make_shared<engine::Viewport>();
+    viewport->setSize(0, 0, cols * 360, rows * 240);
+    viewport->setScale(cols * 960, rows * 640);
+    auto layer = std::make_shared<engine::Layer>();
+    layer->setViewport(viewport);
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        auto prop = std::make_shared<engine::Prop>();
+        prop->setDeck(deck);
+        prop->setIndex(sprites[i]);
+        prop->setLoc((int(i % 4) - (cols - 1) / 2.0) * 960, ((rows - 1) / 2.0 - int(i / 4)) * 640);
+        layer->insertProp(prop);
+    }
+    display.clear();
+    engine::RenderTable table;
+    table.setLayers({layer});
+    table.draw(display.renderer());
+    fs::create_directories(WORK / "strips");
+    display.saveScreenshot((WORK / "strips" / out).string());
+}
+
+} // namespace
+
+TEST(Episode1Art, EveryPlayedRangeMovesAndIsDrawnAsAStrip) {
+    struct Range {
+        const char* name;
+        int from, to;
+    };
+    const Range ranges[] = {
+        {"AppleStand", 1, 61},      {"AppleStand", 63, 122},   {"AppleStand", 124, 150},
+        {"AppleStand", 151, 187},   {"BumperCars", 1, 9},      {"DropTower", 5, 80},
+        {"RideForLine", 2, 28},     {"RideForLine", 29, 55},   {"RideForLine", 58, 194},
+        {"RideForLine", 195, 236},  {"RideForLine", 237, 290}, {"fishbowl", 1, 50},
+        {"fishbowl_rotate", 3, 30}, {"monkey", 4, 38},         {"monkey", 42, 55},
+        {"monkey", 81, 93},
+    };
+    for (const Range& r : ranges) {
+        std::string label =
+            std::string(r.name) + "_" + std::to_string(r.from) + "-" + std::to_string(r.to);
+        SCOPED_TRACE(label);
+        // Real motion, not one still repeated: most neighbouring frames differ
+        // in where their pieces lie.
+        Json data = load(r.name);
+        const Json& deck = deckOf(data);
+        int changes = 0;
+        for (int f = r.from; f < r.to; ++f) {
+            auto a = primsOf(deck, data["frames"][f - 1]["id"]);
+            auto b = primsOf(deck, data["frames"][f]["id"]);
+            bool same = a.size() == b.size() &&
+                        std::equal(a.begin(), a.end(), b.begin(), [](const Prim& p, const Prim& q) {
+                            return p.uv == q.uv && std::abs(p.box.x0 - q.box.x0) < 0.01 &&
+                                   std::abs(p.box.y0 - q.box.y0) < 0.01 &&
+                                   std::abs(p.box.x1 - q.box.x1) < 0.01;
+                        });
+            changes += !same;
+        }
+        EXPECT_GE(changes, (r.to - r.from) * 3 / 4);
+        drawStrip(r.name, r.from, r.to, label + ".png");
+        EXPECT_TRUE(fs::exists(WORK / "strips" / (label + ".png")));
+    }
+}
+
+namespace {
+
+// A 960 x 640 offscreen screen of the 960 x 640 world, for mock question
+// screens: the pictures and sprites placed as the questions place them.
+struct MockScreen {
+    engine::Display display;
+    std::shared_ptr<engine::Viewport> viewport = std::make_shared<engine::Viewport>();
+    std::shared_ptr<engine::Layer> layer = std::make_shared<engine::Layer>();
+    std::map<std::string, std::shared_ptr<engine::AnimDeck>> decks;
+    MockScreen() {
+        display.open("mock", 960, 640, true);
+        viewport->setSize(0, 0, 960, 640);
+        viewport->setScale(960, 640);
+        layer->setViewport(viewport);
+    }
+    std::shared_ptr<engine::Prop> place(std::shared_ptr<engine::Deck> deck, int index, double x,
+                                        double y, double sx, double sy, double rot) {
+        auto prop = std::make_shared<engine::Prop>();
+        prop->setDeck(std::move(deck));
+        prop->setIndex(index);
+        prop->setLoc(x, y);
+        prop->setScl(sx, sy);
+        prop->setRot(rot);
+        prop->setPriority(int(layer->props().size()) + 1);
+        layer->insertProp(prop);
+        return prop;
+    }
+    void picture(const std::string& file, double x = 0, double y = 0, double w = 960,
+                 double h = 640, double rot = 0) {
+        auto deck = std::make_shared<engine::QuadDeck>(
+            engine::Texture::load((WORK / "resources/episode1" / file).string()), engine::Quad{});
+        deck->setRect({-w / 2, -h / 2, w / 2, h / 2});
+        place(deck, 1, x, y, 1, 1, rot);
+    }
+    void sprite(const std::string& name, int index, double x = 0, double y = 0, double s = 1,
+                double rot = 0, double sy = 0) {
+        if (!decks.count(name)) {
+            std::string path = (WORK / pathOf(name)).string();
+            Json data = load(name);
+            decks[name] = flash::buildDeck(*flash::deckRecords(data, path).at(0),
+                                           engine::Texture::load(flash::atlasOf(data, path)), path);
+        }
+        place(decks[name], index, x, y, s, sy ? sy : s, rot);
+    }
+    void save(const std::string& name) {
+        display.clear();
+        engine::RenderTable table;
+        table.setLayers({layer});
+        table.draw(display.renderer());
+        fs::create_directories(WORK / "mocks");
+        display.saveScreenshot((WORK / "mocks" / name).string());
+    }
+    std::array<int, 3> at(double x, double y) const {
+        engine::Vec2 w = layer->worldToWnd({x, y});
+        Uint8 px[4] = {};
+        SDL_Rect r{int(w.x), int(w.y), 1, 1};
+        SDL_RenderReadPixels(display.renderer(), &r, SDL_PIXELFORMAT_ABGR8888, px, 4);
+        return {px[0], px[1], px[2]};
+    }
+};
+
+} // namespace
+
+TEST(Episode1Art, MockQuestionScreensShowTheArtWhereTheQuestionsPutIt) {
+    {
+        // The line for the ride, seen after the camera's pan.
+        MockScreen s;
+        s.picture("Br.Carnival.2.png");
+        s.sprite("RideForLine", 56);
+        s.sprite("RideForLine", 57);
+        s.sprite("RideForLine", 29);
+        s.sprite("RideForLine", 58);
+        s.sprite("RideForLine", 237);
+        s.sprite("RideForLine", 2, -100, 0);
+        s.save("ride.png");
+        EXPECT_NE(s.at(-470, 310), (std::array<int, 3>{0, 0, 0})) << "the background fills";
+    }
+    {
+        // The drop tower with the cart in place at the top of its rise.
+        MockScreen s;
+        s.picture("Br.Carnival.2.png", 0, -300);
+        s.sprite("DropTower", 4, 0, -20);
+        s.sprite("DropTower", 1, 0, 50);
+        s.save("dropTower.png");
+    }
+    {
+        // The shooting gallery in play, a duck and a fish on the conveyors.
+        MockScreen s;
+        s.picture("Br.Carnival.2.png", 0, 50, 1152, 768);
+        for (int sprite : {17, 11, 12, 13, 20})
+            s.sprite("ShootingGallery", sprite);
+        s.sprite("ShootingGallery", 15, -200, 159);
+        s.sprite("ShootingGallery", 14, 100, 7, -1, 0, 1);
+        s.sprite("ShootingGallery", 14, 300, -136);
+        for (int sprite : {10, 1, 19})
+            s.sprite("ShootingGallery", sprite);
+        s.sprite("ShootingGallery", 16, 0, -220, 1.3);
+        s.save("gallery.png");
+        // And before the curtain opens, seen through the question's camera.
+        MockScreen c;
+        auto camera = std::make_shared<engine::OrthoCamera>();
+        camera->setLoc(0, 230);
+        camera->setScl(1.75, 1.75);
+        c.layer->setCamera(camera);
+        for (int sprite : {17, 11, 12, 13, 3, 2, 20, 10, 7, 1, 19})
+            c.sprite("ShootingGallery", sprite);
+        c.sprite("ShootingGallery", 18, 0, -272, 1.75);
+        c.save("galleryCurtain.png");
+    }
+    {
+        // The roller coaster, the car waiting on the rail, light 12 lit.
+        MockScreen s;
+        s.picture("Br.Carnival.2.png");
+        s.sprite("RollerCoaster-GreenLight", 33);
+        s.sprite("RollerCoaster-GreenLight", 32, -400, -95, 1.3);
+        s.sprite("RollerCoaster-GreenLight", 30);
+        s.sprite("RollerCoaster-GreenLight", 29, 0, 230);
+        s.sprite("RollerCoaster-GreenLight", 16, 0, 230);
+        s.save("coaster.png");
+    }
+    {
+        // The striker with eight lights lit and the lectern risen.
+        MockScreen s;
+        s.picture("Br.Carnival.2.png");
+        for (int sprite : {13, 9, 12})
+            s.sprite("TopGreenLight", sprite);
+        s.save("striker.png");
+    }
+    {
+        // The ride with the leftmost cart: the wheel at 55 degrees, its carts
+        // counter-turned, the control box risen.
+        MockScreen s;
+        s.picture("Br.Carnival.2.png");
+        s.sprite("LeftmostCart", 10);
+        s.sprite("LeftmostCart", 9, 0, -50, 1.2, 55);
+        const int carts[] = {6, 7, 4, 2, 5, 3};
+        for (int i = 0; i < 6; ++i) {
+            double a = (55 + 60 * i) * M_PI / 180;
+            s.sprite("LeftmostCart", carts[i], 204 * std::cos(a), -50 + 204 * std::sin(a), 0.9);
+        }
+        s.sprite("LeftmostCart", 1);
+        s.sprite("LeftmostCart", 12, -350, -230, 0.75);
+        s.sprite("LeftmostCart", 11, -402, -156, 0.8);
+        s.save("leftmostCart.png");
+    }
+    {
+        // The bird count at its start: the wheel at -45 degrees.
+        MockScreen s;
+        s.picture("Br.Carnival.2.png", 0, -220);
+        s.sprite("HowManyBirds", 7, 0, -700, 1, -45);
+        auto at = [](double x, double y) {
+            double a = -45 * M_PI / 180;
+            return std::pair{x * std::cos(a) - y * std::sin(a),
+                             -700 + x * std::sin(a) + y * std::cos(a)};
+        };
+        for (auto [sprite, x, y] : {std::tuple{2, 0, 670}, {4, 610, 0}, {1, 0, -585}}) {
+            auto [wx, wy] = at(x, y);
+            s.sprite("HowManyBirds", sprite, wx, wy);
+        }
+        auto [b1x, b1y] = at(-462, 462);
+        s.sprite("HowManyBirds", 5, b1x, b1y, 1, 45 - 45);
+        auto [b2x, b2y] = at(-350, 553);
+        s.sprite("HowManyBirds", 5, b2x, b2y, -1, 38 - 45, 1);
+        s.save("birds.png");
+        MockScreen whole; // the whole wheel, shrunk to fit the screen
+        whole.sprite("HowManyBirds", 7, 0, 0, 0.45, -45);
+        whole.save("birdsWheel.png");
+    }
+    {
+        // The apple stand at the start of the apple question.
+        MockScreen s;
+        s.picture("Br.Carnival.2.png");
+        s.sprite("AppleStand", 189, 0, 0, 0.85);
+        s.sprite("AppleStand", 190);
+        s.sprite("AppleStand", 124);
+        s.sprite("AppleStand", 63);
+        s.sprite("AppleStand", 1);
+        s.save("appleStand.png");
+    }
+    {
+        // The monkey under the balloons, the bumper cars and the bowls.
+        MockScreen s;
+        s.picture("Br.Carnival.2.png");
+        s.sprite("monkey", 231, -20, -250);
+        s.sprite("monkey", 232, -46, -240);
+        for (int sprite : {4, 38, 39})
+            s.sprite("monkey", sprite, -60, -40, 0.75);
+        s.save("monkey.png");
+        MockScreen cars;
+        cars.picture("CarnivalBrBlur.png");
+        for (int i = 0; i < 6; ++i)
+            cars.sprite("BumperCars", i % 2 ? 9 : 1, -300 + 300 * (i % 3), i < 3 ? 130 : -70);
+        cars.save("bumperCars.png");
+        MockScreen bowls;
+        bowls.picture("CarnivalBrBlur.png");
+        bowls.sprite("fishbowl", 1);
+        for (int sprite : {32, 31, 3, 2, 1})
+            bowls.sprite("fishbowl_rotate", sprite, 300, 0, 0.5, 30);
+        bowls.save("bowls.png");
     }
 }
