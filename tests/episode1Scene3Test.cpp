@@ -17,7 +17,8 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int S = kQuestionStart;
+// A frame safely after the question's touches work (kFirstFrame), where the touches begin.
+constexpr int S = 40;
 // Where the five presses' button is seen through that question's camera.
 constexpr double BUTTON_X = 0, BUTTON_Y = -200;
 // The same button, a little higher: another touch cell.
@@ -199,8 +200,8 @@ TEST(Episode1Scene3, TheLevelBowlPlaysFromTheSensorOnTheSimulatedDevices) {
         bool pass;
         double minSeconds, maxSeconds; // the report's time spent
     };
-    // The bowl turns 0.3 degrees a frame from its first frame, about S.
-    auto follow = [](int f) { return std::clamp(0.3 * (f - S), 0.0, 358.5); };
+    // The bowl turns 0.3 degrees a frame from the question's first frame.
+    auto follow = [](int f) { return std::clamp(0.3 * (f - kFirstFrame), 0.0, 358.5); };
     auto still = [](int) { return 0.0; };
     const Case cases[] = {
         {"android follows", "android", false, follow, 0, true, 20.5, 21.5},
