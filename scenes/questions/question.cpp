@@ -128,6 +128,7 @@ std::shared_ptr<State> Question::makeFailState(FailOptions options) {
         if (options.stampLoc) stamp->setLoc(options.stampLoc->x, options.stampLoc->y);
         stamp->setLayer(options.stampLayer ? options.stampLayer : self->layer);
         util::waitSeconds(options.wait);
+        if (options.afterWait) options.afterWait();
         reportFail(decision);
         self->scene->setEvent(EVENT_FAIL);
     });

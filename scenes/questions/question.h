@@ -85,8 +85,11 @@ class Question : public std::enable_shared_from_this<Question> {
             std::nullopt; // the stamp's priority (default: the stamp's own)
         std::shared_ptr<Layer> stampLayer = nullptr;         // default: the question layer
         std::optional<engine::Vec2> stampLoc = std::nullopt; // where a camera has moved the view
+        // Runs after the wait, before the report (waiting for animations to
+        // end, putting back what the question turned).
+        std::function<void()> afterWait = nullptr;
     };
-    // Touches off; the fail stamp; the wait; the fail report; EVENT_FAIL.
+    // Touches off; the fail stamp; the wait; `afterWait`; the fail report; EVENT_FAIL.
     std::shared_ptr<State> makeFailState(FailOptions options);
     std::shared_ptr<State> makeFailState() { return makeFailState(FailOptions{}); }
     // Touches off; the pause (none for 0); `before` (a closing animation to
