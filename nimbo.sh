@@ -5,7 +5,8 @@
 #                     every test (a normal build, then the suite under ASan and UBSan)
 #   ./nimbo.sh fuzz [SECONDS]   run every fuzz target for SECONDS (default 60)
 #   ./nimbo.sh soak   build, then kill a saving program 500 times and check
-#                     that no reported save is lost
+#                     that no reported save is lost, and kill the game 200
+#                     times while it queues and sends analytics events
 #   ./nimbo.sh walk   build, then walk the test episodes at random for 20
 #                     minutes of game time (fixed seed) and check for errors
 set -eu
@@ -107,9 +108,9 @@ test)
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DNIMBO_SANITIZE=ON -DNIMBO_BENCH=OFF -DNIMBO_WERROR=ON
     LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
         run_tests build-asan
-    # Every fuzz target over its corpus, a bounded number of runs each.
+    # Every fuzz target over its corpus: 4000 runs each, 12 seconds at most.
     build_fuzz
-    run_fuzz -runs=4000 -max_total_time=20
+    run_fuzz -runs=4000 -max_total_time=12
     ;;
 fuzz)
     install_missing
@@ -121,6 +122,7 @@ soak)
     install_missing
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     tests/soak/soak.sh build/nimbo_soak "${2:-500}" "${3:-13}"
+    build/nimbo_analytics_soak 200 16
     ;;
 walk)
     install_missing

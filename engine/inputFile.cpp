@@ -2,7 +2,6 @@
 
 #include "engine/dataFile.h"
 #include "engine/device.h"
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>

@@ -13,8 +13,7 @@
 #include "engine/inputTouch.h"
 #include "engine/levelSensor.h"
 
-// The device entry holds a JSON value, so the full header is needed here.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json.hpp> // an entry holds the device values it sets
 
 #include <cstdint>
 #include <stdexcept>

@@ -1,6 +1,7 @@
 #include "objects/episodeMgr.h"
 
 #include "common/libs/safe.h"
+#include "common/libs/util.h"
 
 namespace nimbo {
 
@@ -14,7 +15,7 @@ namespace {
 
 [[noreturn]] void raiseForm(const std::string& file, const std::string& where,
                             const std::string& what) {
-    throw Error("episode data \"" + file + "\": " + where + what);
+    throw Error("episode data " + util::quoted(file) + ": " + where + what);
 }
 
 QuestionSlot readSlot(const std::string& file, const std::string& where, const Json& slot) {

@@ -122,7 +122,7 @@ void MetricMgr::endQuestion(bool pass, const std::string& label, std::optional<d
                             std::optional<double> y) {
     if (!globals || !globals->timer || globals->curEpisodeIndex < 1 || globals->curSceneIndex < 1 ||
         globals->curQuestionIndex < 1 || globals->curStepIndex < 1) {
-        print("metricMgr: no episode run: report of \"" + label + "\" skipped");
+        print("metricMgr: no episode run: report of " + util::quoted(label) + " skipped");
         return;
     }
     const int e = globals->curEpisodeIndex, s = globals->curSceneIndex;
@@ -151,7 +151,7 @@ void MetricMgr::warnNoCoord(const char* operation, const std::string& label,
     print(util::heavyBar);
     print("METRICS WARNING:");
     print(std::string(operation) + " called with nil x or y");
-    print("label = \"" + label + "\"");
+    print("label = " + util::quoted(label));
     print("stack traceback:");
     print(std::string("\t") + where.file_name() + ":" + std::to_string(where.line()) + ": in " +
           where.function_name());

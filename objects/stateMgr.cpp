@@ -2,6 +2,7 @@
 
 #include "common/libs/log.h"
 #include "common/libs/safe.h"
+#include "common/libs/util.h"
 #include "engine/calendarClock.h"
 #include "engine/dataFile.h"
 #include "engine/device.h"
@@ -59,13 +60,12 @@ struct FormCheck {
                const char* kind) {
         auto found = record.find(key);
         if (found == record.end() || ((*found).*is)()) return true;
-        return fail("\"" + std::string(key) + "\" is not " + kind);
+        return fail(util::quoted(key) + " is not " + kind);
     }
     bool list(const Json& record, const char* key, bool required) {
         auto found = record.find(key);
-        if (found == record.end())
-            return required ? fail("\"" + std::string(key) + "\" is missing") : true;
-        return found->is_array() ? true : fail("\"" + std::string(key) + "\" is not a list");
+        if (found == record.end()) return required ? fail(util::quoted(key) + " is missing") : true;
+        return found->is_array() ? true : fail(util::quoted(key) + " is not a list");
     }
     bool counters(const Json& record) {
         return typed(record, "passedFirstTime", &Json::is_boolean, "a boolean") &&
@@ -247,7 +247,7 @@ void StateMgr::moveAside(const std::string& file) {
     for (int n = 2; std::filesystem::exists(target); ++n)
         target = file + ".corrupt." + std::to_string(n);
     if (engine::renameDurably(file, target))
-        log::state("kept the unreadable file as \"" + target + "\"");
+        log::state("kept the unreadable file as " + util::quoted(target));
 }
 
 std::optional<Json> loadGameStateFile(const std::string& file, std::string& error) {
@@ -353,7 +353,7 @@ bool StateMgr::save() {
     try {
         text = mTree.dump(1, '\t') + "\n";
     } catch (const std::exception& e) { // text that is not UTF-8
-        log::state("save to \"" + mPath + "\" failed. restoring backup.");
+        log::state("save to " + util::quoted(mPath) + " failed. restoring backup.");
         log::state(e.what());
         return false;
     }
@@ -362,7 +362,7 @@ bool StateMgr::save() {
         engine::writeFileDurably(getBackupPath(), text, &error))
         return true;
     // The file that failed was never replaced: it still holds the previous save.
-    log::state("save to \"" + mPath + "\" failed. restoring backup.");
+    log::state("save to " + util::quoted(mPath) + " failed. restoring backup.");
     log::state(error);
     return false;
 }

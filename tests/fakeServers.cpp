@@ -87,6 +87,8 @@ FakeServer::FakeServer(std::string prefix, SignatureCheck check)
             reply = mNextReply < mScript.size() ? mScript[mNextReply++] : mFallback;
         }
         mChanged.notify_all();
+        if (reply.delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
         if (reply.kind == Reply::Kind::Never) {
             std::unique_lock lock(mMutex);
             mChanged.wait(lock, [this] { return mStopping; });

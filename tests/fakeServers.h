@@ -30,8 +30,9 @@ struct Reply {
     Kind kind = Kind::Answer;
     int status = 200;
     std::string body;
+    int delayMs = 0; // waited before answering
 
-    static Reply ok() { return {Kind::Answer, 200, R"({"status":"ok"})"}; }
+    static Reply ok(int delayMs = 0) { return {Kind::Answer, 200, R"({"status":"ok"})", delayMs}; }
     static Reply status_(const std::string& s) {
         return {Kind::Answer, 200, R"({"status":")" + s + R"("})"};
     }

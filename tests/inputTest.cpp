@@ -96,6 +96,10 @@ TEST(InputFile, MalformedEntriesNameTheFileAndTheEntry) {
         {R"([{"frame": 1}])",
          "expected one of \"touch\", \"key\", \"level\", \"app\", \"clock\", \"dialog\" or "
          "\"device\""},
+        {R"([{"frame": 1, "device": {"connection": "lte"}}])",
+         "entry 1: \"connection\" must be \"wifi\", \"wwan\", \"none\" or \"other\""},
+        {R"([{"frame": 1, "device": {"udid": "x"}}])", "entry 1: unknown device value \"udid\""},
+        {R"([{"frame": 1, "device": {"uniqueId": 7}}])", "\"uniqueId\" must be a text"},
     };
     for (const Case& c : cases) {
         try {

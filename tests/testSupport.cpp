@@ -58,10 +58,13 @@ std::string quote(const std::string& s) {
 }
 } // namespace
 
-namespace {
+RunResult runGame(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                  int timeoutSeconds) {
+    return runBinary(NIMBO_BINARY, args, dir, timeoutSeconds);
+}
 
-RunResult runProgram(const char* binary, const std::vector<std::string>& args,
-                     const std::filesystem::path& dir, int timeoutSeconds) {
+RunResult runBinary(const std::string& binary, const std::vector<std::string>& args,
+                    const std::filesystem::path& dir, int timeoutSeconds) {
     std::filesystem::path where = dir.empty() ? std::filesystem::path(NIMBO_WORK_DIR) : dir;
     std::string command = "cd " + quote(where.string()) + " && SDL_VIDEODRIVER=dummy " +
                           "SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null timeout " +
@@ -83,16 +86,9 @@ RunResult runProgram(const char* binary, const std::vector<std::string>& args,
     return result;
 }
 
-} // namespace
-
-RunResult runGame(const std::vector<std::string>& args, const std::filesystem::path& dir,
-                  int timeoutSeconds) {
-    return runProgram(NIMBO_BINARY, args, dir, timeoutSeconds);
-}
-
 RunResult runFixtureGame(const std::vector<std::string>& args, const std::filesystem::path& dir,
                          int timeoutSeconds) {
-    return runProgram(NIMBO_FIXTURE_BINARY, args, dir, timeoutSeconds);
+    return runBinary(NIMBO_FIXTURE_BINARY, args, dir, timeoutSeconds);
 }
 
 std::filesystem::path freshDir(const std::string& name) {

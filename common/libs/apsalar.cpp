@@ -56,13 +56,10 @@ void logEvent(const std::string& name, const Json& data) {
     if (!log::apsalarOpen()) return;
     print();
     print(util::bar);
-    log::apsalar("event called with name \"" + name + "\"");
+    log::apsalar(std::string("event called with name ") + util::quoted(name));
     if (data.is_object()) {
         log::apsalar("with data:");
-        for (const auto& [key, value] : data.items())
-            log::apsalar(
-                "\t" + key + " = " +
-                (value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump()));
+        logDataLines(data);
     }
     print(util::bar);
     print();
@@ -104,11 +101,11 @@ void start(const std::optional<std::string>& apiKey, const std::optional<std::st
                  signedAddress("start", query));
 }
 
-void event(const std::string& name, const Json& data) {
+bool event(const std::string& name, const Json& data) {
     logEvent(name, data);
     if (!sSession.mApiKey || sOff) {
         log::apsalar("WARNING: apsalar.event called before apsalar.start. aborting.");
-        return;
+        return false;
     }
     const engine::DeviceInfo& d = engine::device();
     std::int64_t now = engine::calendarSeconds();
@@ -124,7 +121,7 @@ void event(const std::string& name, const Json& data) {
     query["t"] = now - sSession.mSessionStartTime;
     put(query, "u", d.uniqueId);
     addAndroidParams(query);
-    queueRequest(name, now, json, sSession.mSessionId, signedAddress("event", query));
+    return queueRequest(name, now, json, sSession.mSessionId, signedAddress("event", query));
 }
 
 std::shared_ptr<EventQueue> getQueue() {

@@ -49,6 +49,9 @@ class Client {
 
 // The desktop logging stub: writes "apslr:" lines only, stores and sends nothing.
 std::shared_ptr<Client> newDesktopStub();
+// One "apslr:" line per entry of an event's data: a tab, the key, " = " and
+// the value (texts in double quotes). Nothing for data that is not a table.
+void logDataLines(const Json& data);
 
 // ---- the device client ------------------------------------------------------
 
@@ -58,8 +61,9 @@ std::shared_ptr<Client> newDesktopStub();
 // log line: nothing is queued and later events are dropped.
 void start(const std::optional<std::string>& apiKey, const std::optional<std::string>& apiSecret);
 // Queues one signed event request of the current session; `data` is null or
-// an object of texts and numbers. Before the first start the event is dropped.
-void event(const std::string& name, const Json& data = nullptr);
+// an object of texts and numbers. Before the first start the event is
+// dropped. Returns whether the request was stored.
+bool event(const std::string& name, const Json& data = nullptr);
 
 // The signed query: SHA-1 of "secret?query" appended as "&h=" and 40 hex digits.
 std::string addSecurityHash(const std::string& query, const std::string& secret);

@@ -80,8 +80,9 @@ struct Record {
 };
 
 // Queues one request: a short connection of its own, one insert. A failed
-// insert logs an error naming the file; that request is not queued.
-void queueRequest(const std::string& name, std::int64_t time, const std::string& data,
+// insert logs an error naming the file; that request is not queued. Returns
+// whether the row is stored.
+bool queueRequest(const std::string& name, std::int64_t time, const std::string& data,
                   const std::string& sessionid, const std::string& url);
 
 // ---- the send queue ---------------------------------------------------------

@@ -62,7 +62,7 @@ Json Record::toJson() const {
                 {"time", time},   {"sessionid", sessionid}, {"url", url}};
 }
 
-void queueRequest(const std::string& name, std::int64_t time, const std::string& data,
+bool queueRequest(const std::string& name, std::int64_t time, const std::string& data,
                   const std::string& sessionid, const std::string& url) {
     try {
         engine::Database db(dbPath());
@@ -74,9 +74,11 @@ void queueRequest(const std::string& name, std::int64_t time, const std::string&
             .setColumn("sessionid", sessionid)
             .setColumn("url", url)
             .insert(db);
+        return true;
     } catch (const engine::DatabaseError& e) {
         print(std::string("ERROR: apsalar: the request \"") + name +
               "\" was not queued: " + e.what());
+        return false;
     }
 }
 

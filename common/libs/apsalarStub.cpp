@@ -40,20 +40,27 @@ class Stub : public Client {
     }
     void event(const std::string& name, const Json& data) override {
         barred([&] {
-            log::apsalar("apsalar event called \"" + name + "\"");
+            log::apsalar(std::string("apsalar event called ") + util::quoted(name));
             if (data.is_null()) return;
             log::apsalar("with data:");
-            if (!data.is_object()) return;
-            for (const auto& [key, value] : data.items())
-                log::apsalar(
-                    "\t" + key + " = " +
-                    (value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump()));
+            logDataLines(data);
         });
     }
     std::shared_ptr<Queue> getQueue() override { return std::make_shared<StubQueue>(); }
 };
 
 } // namespace
+
+void logDataLines(const Json& data) {
+    if (!data.is_object()) return;
+    for (const auto& [key, value] : data.items()) {
+        std::string line(1, '\t');
+        line += key;
+        line += " = ";
+        line += value.is_string() ? util::quoted(value.get<std::string>()) : value.dump();
+        log::apsalar(line);
+    }
+}
 
 std::shared_ptr<Client> newDesktopStub() {
     return std::make_shared<Stub>();

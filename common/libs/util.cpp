@@ -297,6 +297,15 @@ void waitSeconds(double seconds, const std::function<void()>& function) {
     } while (loop.time() - start < seconds - epsilon);
 }
 
+std::string quoted(std::string_view text) {
+    // Appended piece by piece: GCC 12 at -O3 warns falsely about overlapping
+    // copies in a chain of + on a literal.
+    std::string result(1, '"');
+    result += text;
+    result += '"';
+    return result;
+}
+
 } // namespace nimbo::util
 
 NIMBO_MODULE("common.libs.util") {

@@ -15,6 +15,7 @@
 #include <random>
 #include <source_location>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,9 @@ template <typename... T> validate(const T&...) -> validate<T...>;
 
 // Raises `file not found "NAME"` when the file does not exist.
 void affirmFile(const std::string& file);
+
+// The text between double quotes, for messages that name a file or a key.
+std::string quoted(std::string_view text);
 
 // ---- files and paths --------------------------------------------------------
 
