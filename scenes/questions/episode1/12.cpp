@@ -47,8 +47,8 @@ NIMBO_SCRIPT("scenes/questions/episode1/12") {
         print("CHEAT: " + instruction);
         std::string places;
         for (const auto& b : play->buttons)
-            places += " " + b.color + " " + std::to_string(int(b.loc.x)) + " " +
-                      std::to_string(int(b.loc.y));
+            places += " " + b.color + " " + std::to_string(b.expectedTouches) + " " +
+                      std::to_string(int(b.loc.x)) + " " + std::to_string(int(b.loc.y));
         print("CHEAT: places" + places);
     }
 

@@ -20,6 +20,10 @@ constexpr const char* kStand = "resources/episode1/AppleStand.fla";
 // Where the automatic player touches the two turtles.
 constexpr double kPinkX = 100, kPinkY = -250;
 constexpr double kGreenX = 100, kGreenY = -100;
+// Where the turtles' sheet stage stands, so that each turtle's body covers
+// its point.
+constexpr double kGreenAt[2] = {60, -30};
+constexpr double kPinkAt[2] = {-65, 0};
 
 } // namespace
 
@@ -50,10 +54,14 @@ NIMBO_SCRIPT("scenes/questions/episode1/25") {
     auto stand = sprite(189, 0, 40, 4);
     stand->setScl(0.85, 0.85);
     sprite(190, 0, 40, 4); // the sign
-    auto appleFall = sprite(124, 100, -100, 9);
-    auto pink = sprite(1, 100, -250, 11);
-    auto eyes = sprite(63, kGreenX, kGreenY, 10);
-    auto eating = sprite(151, 100, -100, 9);
+    // The turtles' pictures share the sheet's stage: the green turtle's
+    // eyes and eating frames stand where the green turtle does.
+    auto appleFall = sprite(124, kGreenAt[0], kGreenAt[1], 9);
+    auto pink = sprite(1, kPinkAt[0], kPinkAt[1], 11);
+    // Her touch area is her body, not the notes she hums above it.
+    pink->setBounds(90, -330, 240, -135);
+    auto eyes = sprite(63, kGreenAt[0], kGreenAt[1], 10);
+    auto eating = sprite(151, kGreenAt[0], kGreenAt[1], 9);
     eating->setVisible(false);
     auto apple = newProp(q->context);
     apple->setSize(60, 60);
