@@ -54,7 +54,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/23") {
     flash->setScl(60, 50);
     flash->setPriority(101);
 
-    q->makeFailState({.afterWait = flipTimer});
+    q->makeFailState({.then = flipTimer});
     q->makeWinState(0);
     q->initialState = q->addState([q, flash, photo, background](const ScriptArgs&) {
         util::wait(flash->seekColor(0, 0, 0, 0, 0.5, Ease::Linear));

@@ -83,10 +83,12 @@ NIMBO_SCRIPT("scenes/questions/episode1/25") {
     text->setPriority(100);
 
     auto animating = [eatAnim, fallAnim] { return eatAnim->isPlaying() || fallAnim->isPlaying(); };
-    q->makeFailState({.stampPriority = 100, .afterWait = [animating] {
-                          while (animating())
-                              util::wait();
-                      }});
+    q->makeFailState({.then =
+                          [animating] {
+                              while (animating())
+                                  util::wait();
+                          },
+                      .stampPriority = 100});
     q->makeWinState(0, [eatAnim] {
         while (eatAnim->isPlaying())
             util::wait();
