@@ -51,19 +51,27 @@ class Touches {
         return down(frame, x, y, finger).up(frame + 2, x, y, finger);
     }
     Touches& back(int frame) {
+        mFrames.push_back(frame);
         mEntries.push_back({{"frame", frame}, {"key", "back"}});
         return *this;
     }
+    // Entries in frame order (stable); the order is taken from the frames
+    // kept beside them, so sorting never reads the documents.
     void write(const std::filesystem::path& file) const {
-        Json list = mEntries;
-        std::stable_sort(list.begin(), list.end(), [](const Json& a, const Json& b) {
-            return a["frame"].get<int>() < b["frame"].get<int>();
-        });
+        std::vector<std::size_t> order(mEntries.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [this](std::size_t a, std::size_t b) { return mFrames[a] < mFrames[b]; });
+        Json list = Json::array();
+        for (std::size_t i : order)
+            list.push_back(mEntries[i]);
         std::ofstream(file, std::ios::trunc) << list.dump();
     }
 
   private:
     Touches& add(int frame, const char* phase, double x, double y, int finger) {
+        mFrames.push_back(frame);
         mEntries.push_back({{"frame", frame},
                             {"touch", phase},
                             {"x", 480 + x},
@@ -71,6 +79,7 @@ class Touches {
                             {"finger", finger}});
         return *this;
     }
+    std::vector<int> mFrames;
     std::vector<Json> mEntries;
 };
 
