@@ -23,7 +23,9 @@ namespace nimbo {
 namespace {
 
 // The game modules, in load order: the episode list comes before the
-// progress store, which counts it when it is loaded.
+// progress store, which counts it when it is loaded. The play button that
+// nothing creates ("objects.playButton", after "objects.stateMgr") is not
+// built yet and joins the list when it is.
 const char* const GAME_MODULES[] = {
     "objects.androidDialog",  "objects.androidDialogMgr",
     "objects.appStoreButton", "objects.balloon",
@@ -36,10 +38,10 @@ const char* const GAME_MODULES[] = {
     "objects.navDots",        "objects.spoolingTextbox",
     "objects.skip",           "objects.sky",
     "objects.soundButton",    "objects.sounds",
-    "objects.stateMgr",       "objects.playButton",
-    "objects.poof",           "objects.testAi",
-    "objects.testHud",        "objects.testMgr",
-    "objects.timer",          "objects.udidMgr",
+    "objects.stateMgr",       "objects.poof",
+    "objects.testAi",         "objects.testHud",
+    "objects.testMgr",        "objects.timer",
+    "objects.udidMgr",
 };
 
 std::string eventText(const std::any& event) {

@@ -8,6 +8,8 @@
 #include "tests/fakeServers.h"
 #include "tests/testSupport.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <fstream>

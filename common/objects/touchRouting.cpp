@@ -1,6 +1,9 @@
 #include "common/objects/touchRouting.h"
 
+#include "common/objects/prop.h"
+
 #include <algorithm>
+#include <typeinfo>
 
 namespace nimbo {
 
@@ -35,6 +38,13 @@ Op<void(double, double, int)>& hookOf(BaseObject& object, TouchPhase phase) {
         break;
     }
     return object.onTouchUp;
+}
+
+// Props, nearly every object a touch is offered to, are told apart by their
+// exact type first, which is cheaper than the cast.
+bool isScreen(const BaseObject& object) {
+    if (typeid(object) == typeid(Prop)) return false;
+    return dynamic_cast<const NavScreen*>(&object) != nullptr;
 }
 
 bool hasAnyHook(const BaseObject& object) {
@@ -84,7 +94,7 @@ void TouchRouter::visit(const ObjectPtr& object, const engine::TouchEvent& event
     mVisited.insert(object.get());
     for (const ObjectPtr& prop : scene.layerProps(*object))
         visit(prop, event, scene);
-    if (dynamic_cast<const NavScreen*>(object.get()))
+    if (isScreen(*object))
         for (const ObjectPtr& registered : scene.registeredWith(*object))
             visit(registered, event, scene);
 }

@@ -15,6 +15,8 @@
 #include "tests/fakeServers.h"
 #include "tests/testSupport.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
