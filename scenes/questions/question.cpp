@@ -9,6 +9,8 @@
 #include "objects/metricMgr.h"
 #include "objects/sounds.h"
 
+#include <algorithm>
+
 namespace nimbo {
 
 namespace {
@@ -45,6 +47,23 @@ std::shared_ptr<Prop> Question::addImage(const std::string& file, std::optional<
     return prop;
 }
 
+std::shared_ptr<Prop> Question::addSprite(const std::string& sheet, int index, double x, double y) {
+    auto prop = newProp(context);
+    prop->setDeck(loadSpriteDeck(*context, sheet));
+    prop->setIndex(index);
+    prop->setLoc(x, y);
+    prop->setLayer(layer);
+    return prop;
+}
+
+void Question::aimAtPicture(Prop& prop) {
+    engine::Rect bounds = prop.getBounds();
+    double cx = (bounds.xMin + bounds.xMax) / 2, cy = (bounds.yMin + bounds.yMax) / 2;
+    engine::Vec2 piv = prop.getPiv(), scl = prop.getScl();
+    prop.setPiv(cx, cy);
+    prop.addLoc(scl.x * (cx - piv.x), scl.y * (cy - piv.y));
+}
+
 std::shared_ptr<Textbox> Question::addText(const std::string& text, double point, double x,
                                            double y, double width, double height,
                                            engine::Align align) {
@@ -60,6 +79,7 @@ std::shared_ptr<Textbox> Question::addText(const std::string& text, double point
 
 std::shared_ptr<Textbox> Question::addQuestionText(const std::string& text, double point) {
     auto box = addText(text, point, 0, 320 - 100, 960, 200);
+    box->setColor(0, 0, 0, 1);
     box->setPriority(100);
     return box;
 }
@@ -117,30 +137,42 @@ void Question::passStep(const Decision& d) {
 
 // ---- the standard states ----
 
+std::shared_ptr<Prop> Question::addFailStamp(const FailOptions& options) {
+    auto stamp = newFail(context);
+    if (options.stampPriority) stamp->setPriority(*options.stampPriority);
+    if (options.stampLoc) stamp->setLoc(options.stampLoc->x, options.stampLoc->y);
+    stamp->setLayer(options.stampLayer ? options.stampLayer : layer);
+    return stamp;
+}
+
 std::shared_ptr<State> Question::makeFailState(FailOptions options) {
-    auto self = shared_from_this();
-    failState = addState([self, options](const ScriptArgs& args) {
+    std::weak_ptr<Question> weak = weak_from_this();
+    failState = addState([weak, options](const ScriptArgs& args) {
+        auto self = weak.lock();
+        if (!self) return;
         Decision decision = decisionOf(args);
+        if (decision.label.empty()) decision.label = self->label;
         touchMgr.setEnabled(false);
         if (options.before) options.before();
-        auto stamp = newFail(self->context);
-        if (options.stampPriority) stamp->setPriority(*options.stampPriority);
-        if (options.stampLoc) stamp->setLoc(options.stampLoc->x, options.stampLoc->y);
-        stamp->setLayer(options.stampLayer ? options.stampLayer : self->layer);
+        self->addFailStamp(options);
         util::waitSeconds(options.wait);
+        if (options.then) options.then();
         reportFail(decision);
         self->scene->setEvent(EVENT_FAIL);
     });
     return failState;
 }
 
-std::shared_ptr<State> Question::makeWinState(double pause, std::function<void()> before) {
-    auto self = shared_from_this();
-    winState = addState([self, pause, before](const ScriptArgs& args) {
+std::shared_ptr<State> Question::makeWinState(double pause, std::function<void()> closing) {
+    std::weak_ptr<Question> weak = weak_from_this();
+    winState = addState([weak, pause, closing](const ScriptArgs& args) {
+        auto self = weak.lock();
+        if (!self) return;
         Decision decision = decisionOf(args);
+        if (decision.label.empty()) decision.label = self->label;
         touchMgr.setEnabled(false);
         if (pause > 0) util::waitSeconds(pause);
-        if (before) before();
+        if (closing) closing();
         reportPass(decision);
         self->scene->setEvent(EVENT_PASS);
     });
@@ -208,34 +240,47 @@ void Question::pressFeedback(Prop& prop, const std::shared_ptr<Sound>& sound, do
 }
 
 std::vector<Question::Circle> Question::addAnswerCircles(const std::vector<CircleSpec>& specs,
-                                                         int rightIndex, double answerSize,
-                                                         double restScale) {
+                                                         Answer answer, CircleStyle style) {
     auto sheet = loadSpriteDeck(*context, kStickers);
-    auto self = shared_from_this();
+    const double pressed = style.restScale < 1 ? 0.9 : 1.1;
     std::vector<Circle> circles;
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const CircleSpec& spec = specs[i];
-        auto circle = newButton(context);
+        std::shared_ptr<Prop> circle;
+        if (style.buttons)
+            circle = newButton(context);
+        else
+            circle = newProp(context);
         circle->setDeck(sheet);
         circle->setIndex(kCircleSprite);
         circle->setLoc(spec.x, spec.y);
-        circle->setScl(restScale, restScale);
+        circle->setScl(style.restScale, style.restScale);
+        circle->setHitPadding(style.hitPadding);
         circle->setLayer(layer);
-        double size = spec.boxSize > 0 ? spec.boxSize : answerSize;
-        auto number = addText(spec.text, spec.point, spec.x, spec.y, size, size);
+        double size = spec.boxSize > 0 ? spec.boxSize : style.answerSize;
+        // Text boxes lay out from their top: the box is lowered so that the
+        // number's line is centred on the circle.
+        double lineHeight = loadFont(*context, kFont, spec.point)->getFont()->height();
+        auto number = addText(spec.text, spec.point, spec.x,
+                              spec.y - std::max(0.0, (size - lineHeight) / 2), size, size);
         number->setColor(0, 0, 0, 1);
         number->setPriority(circle->getPriority() + 1);
         number->setTouchEnabled(false);
-        double pressed = restScale < 1 ? 0.9 : 1.1;
-        pressFeedback(*circle, touchSound(), pressed, restScale);
-        bool right = int(i) == rightIndex;
-        circle->onTouchUp.override([self, right](const auto& super, double x, double y, int n) {
-            super(x, y, n);
-            self->decide(right ? self->winState : self->failState, x, y);
-        });
+        circle->onTouchUp = [answer, i](double x, double y, int) {
+            if (answer) answer(i, x, y);
+        };
+        pressFeedback(*circle, touchSound(), pressed, style.restScale);
         circles.push_back({circle, number});
     }
     return circles;
+}
+
+Question::Answer Question::rightAnswer(std::size_t rightIndex, std::string stepLabel) {
+    std::weak_ptr<Question> weak = weak_from_this();
+    return [weak, rightIndex, stepLabel](std::size_t index, double x, double y) {
+        if (auto self = weak.lock())
+            self->decide(index == rightIndex ? self->winState : self->failState, x, y, stepLabel);
+    };
 }
 
 } // namespace nimbo

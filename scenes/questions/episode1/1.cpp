@@ -11,7 +11,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/1") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 1, 1));
 
     auto background = q->addBackground("resources/episode1/CarnivalBrBlur.png");
-    q->addQuestionText("Let's start with an easy one.\nPress the red button.");
+    q->addQuestionText("Start by pressing the red button.");
     auto button = newNimboButton(q->context);
     button->setStyle(NimboButton::STYLE_RED);
     button->setScl(0.75, 0.75);
