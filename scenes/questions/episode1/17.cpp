@@ -104,7 +104,10 @@ NIMBO_SCRIPT("scenes/questions/episode1/17") {
     auto circles = q->addAnswerCircles(
         {{"3", -300, 125, 22}, {"4", -100, 125, 22}, {"5", 100, 125, 22}, {"6", 300, 125, 22}},
         q->rightAnswer(2), {.answerSize = ANSWER_SIZE});
+    // Over the background, whose top edge crosses them.
     for (const auto& c : circles) {
+        c.circle->setPriority(50);
+        c.number->setPriority(51);
         c.circle->setLayer(nullptr);
         c.number->setLayer(nullptr);
         c.circle->setTouchEnabled(false);

@@ -40,9 +40,13 @@ NIMBO_SCRIPT("scenes/questions/episode1/5") {
     caption->setScl(0.9, 0.9);
     auto sign = q->addSprite(Balloon::kSheet, kSign, 0, -600);
     sign->setScl(0.65, 0.4);
-    auto text = q->addText("If you ever see two blue balloons,\nthe blue one is the smaller one.",
-                           20, 0, -622, 450, 100);
+    auto text = q->addText("Blue? The smaller one!", 20, 0, -622, 450, 100);
     balloon->setLayer(q->layer);
+    // The sign and the string behind the balloon, its caption and the sign's text in front.
+    for (const auto& [part, priority] :
+         std::initializer_list<std::pair<std::shared_ptr<Prop>, int>>{
+             {string, 1}, {sign, 1}, {balloon, 2}, {caption, 3}, {text, 3}})
+        part->setPriority(priority);
     for (const std::shared_ptr<Transform>& part :
          std::initializer_list<std::shared_ptr<Transform>>{balloon, string, caption, sign, text})
         hint->insertChild(part);
