@@ -1,5 +1,7 @@
 #include "engine/device.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <random>
 
@@ -54,13 +56,22 @@ Connection connectionOf(const std::string& text) {
 
 } // namespace
 
-DeviceInfo withDeviceValues(DeviceInfo next, const nlohmann::json& values) {
-    if (!values.is_object())
-        throw DeviceValuesError("device values must be an object of texts, got " + values.dump());
-    for (const auto& [key, value] : values.items()) {
+DeviceValues deviceValuesFrom(const nlohmann::json& object) {
+    if (!object.is_object())
+        throw DeviceValuesError(std::string("device values must be an object of texts, got ") +
+                                object.dump());
+    DeviceValues values;
+    for (const auto& [key, value] : object.items()) {
         if (!value.is_string())
-            throw DeviceValuesError("\"" + key + "\" must be a text, got " + value.dump());
-        std::string text = value.get<std::string>();
+            throw DeviceValuesError(std::string(1, '"') + key + "\" must be a text, got " +
+                                    value.dump());
+        values.emplace_back(key, value.get<std::string>());
+    }
+    return values;
+}
+
+DeviceInfo withDeviceValues(DeviceInfo next, const DeviceValues& values) {
+    for (const auto& [key, text] : values) {
         if (key == "connection") {
             next.connection = connectionOf(text);
         } else if (std::string* field = textField(next, key)) {
@@ -72,7 +83,7 @@ DeviceInfo withDeviceValues(DeviceInfo next, const nlohmann::json& values) {
     return next;
 }
 
-void setDeviceValues(const nlohmann::json& values) {
+void setDeviceValues(const DeviceValues& values) {
     device() = withDeviceValues(device(), values);
 }
 

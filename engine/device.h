@@ -3,10 +3,12 @@
 // size of the graphics device, the retina flag, the documents folder, and the
 // values a phone or tablet reports about itself and its app. A value left
 // empty is one the platform does not report.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -46,13 +48,18 @@ struct DeviceValuesError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Sets the values named in an object of texts: "documents", "appId",
-// "appVersion", "appName", "osBrand", "osVersion", "uniqueId", "guid",
-// "connection" ("wifi", "wwan", "none" or "other"), "abi", "brand",
-// "deviceName", "manufacturer", "model", "product". Throws DeviceValuesError
-// naming the first unknown key or bad value, before changing anything.
-void setDeviceValues(const nlohmann::json& values);
+// Named values, each a text: "documents", "appId", "appVersion", "appName",
+// "osBrand", "osVersion", "uniqueId", "guid", "connection" ("wifi", "wwan",
+// "none" or "other"), "abi", "brand", "deviceName", "manufacturer", "model",
+// "product".
+using DeviceValues = std::vector<std::pair<std::string, std::string>>;
+
+// The values of a JSON object of texts; throws DeviceValuesError otherwise.
+DeviceValues deviceValuesFrom(const nlohmann::json& object);
+// Sets the values. Throws DeviceValuesError naming the first unknown key or
+// bad value, before changing anything.
+void setDeviceValues(const DeviceValues& values);
 // The same values applied to a copy of `base`, which is returned.
-DeviceInfo withDeviceValues(DeviceInfo base, const nlohmann::json& values);
+DeviceInfo withDeviceValues(DeviceInfo base, const DeviceValues& values);
 
 } // namespace engine

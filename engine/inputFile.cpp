@@ -127,8 +127,8 @@ InputEntry parseEntry(const Json& entry) {
     if (entry.contains("device")) {
         onlyKeys(entry, {"device"});
         out.kind = InputEntry::Kind::Device;
-        out.device = entry["device"];
         try {
+            out.device = deviceValuesFrom(entry["device"]);
             withDeviceValues(DeviceInfo{}, out.device);
         } catch (const DeviceValuesError& e) {
             throw EntryFault{e.what()};

@@ -10,6 +10,7 @@
 //   "dialog": "positive" | "negative"     answers the native dialog that is shown
 //   "device": {"connection": "none", ...} sets device values (see setDeviceValues)
 // Entries of one frame are delivered in the order of the file.
+#include "engine/device.h"
 #include "engine/inputTouch.h"
 #include "engine/levelSensor.h"
 
@@ -34,7 +35,7 @@ struct InputEntry {
     LevelReading level{};   // Level
     std::int64_t clock = 0; // Clock: seconds since the epoch
     bool positive = false;  // Dialog: the positive button
-    nlohmann::json device;  // Device: the values to set
+    DeviceValues device;    // Device: the values to set
 };
 
 // Reads and checks an input file; entries come back sorted by frame (stable).

@@ -77,9 +77,9 @@ void TestHud::setModeAi() {
     // A band across the full width, from 250 units below the centre to the bottom.
     mBacking->setBounds(-kScreenW / 2, -kScreenH / 2, kScreenW / 2, -250);
     const double left = -kScreenW / 2 + 8 + 300, width = 600;
-    placeText(*mContext, *mTitle, 16, engine::Align::Left, -kScreenW / 2 + 158, -265, 300, 24);
-    placeText(*mContext, *mStartTime, 8, engine::Align::Left, -kScreenW / 2 + 158, -290, 300, 14);
-    placeText(*mContext, *mConsole, 8, engine::Align::Left, left + width / 2, -284, width, 60);
+    placeText(*mContext, *mTitle, 16, engine::Align::Left, -kScreenW / 2 + 158, -268, 300, 36);
+    placeText(*mContext, *mStartTime, 8, engine::Align::Left, -kScreenW / 2 + 158, -302, 300, 20);
+    placeText(*mContext, *mConsole, 8, engine::Align::Left, left + width / 2, -283, width, 84);
     mTitle->setString("Test: AI");
     mStartTime->setString(localTime());
     mPointer->setLoc(0, 0);

@@ -21,6 +21,23 @@ struct ScreenRun {
     }
 };
 
+// Texts built by appending (see tap): a JSON list of entries, a quoted text.
+std::string jsonList(std::initializer_list<std::string> entries) {
+    std::string text = "[";
+    for (const std::string& entry : entries) {
+        if (text.size() > 1) text += ", ";
+        text += entry;
+    }
+    text += "]";
+    return text;
+}
+std::string quote(const std::string& text) {
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
 // Runs a developer screen in the single-scene mode with its arguments,
 // replaying `input`, for `frames` frames, with extra options.
 ScreenRun runScreen(const std::string& name, const std::string& screen, const std::string& args,
@@ -31,8 +48,8 @@ ScreenRun runScreen(const std::string& name, const std::string& screen, const st
     std::string text((std::istreambuf_iterator<char>(in)), {});
     for (auto [from, to] :
          {std::pair<std::string, std::string>{"\"GOTO_SCENE\": false", "\"GOTO_SCENE\": true"},
-          {"\"/path/to/scene\"", "\"" + screen + "\""},
-          {"\"GOTO_SCENE_RUN_ARGS\": []", "\"GOTO_SCENE_RUN_ARGS\": " + args},
+          {"\"/path/to/scene\"", quote(screen)},
+          {"\"GOTO_SCENE_RUN_ARGS\": []", std::string("\"GOTO_SCENE_RUN_ARGS\": ") + args},
           {"\"TEST_LOAD_RANDOM_WALK\": true", "\"TEST_LOAD_RANDOM_WALK\": false"}}) {
         auto at = text.find(from);
         if (at != std::string::npos) text.replace(at, from.size(), to);
@@ -46,12 +63,23 @@ ScreenRun runScreen(const std::string& name, const std::string& screen, const st
     return run;
 }
 
-// A tap at a world point of the 960 x 640 desktop window.
+// A tap at a world point of the 960 x 640 desktop window (built by
+// appending: GCC 12 at -O3 misreads a literal prefixed to a temporary string).
 std::string tap(int frame, double x, double y) {
-    const std::string at =
-        ", \"x\": " + std::to_string(480 + x) + ", \"y\": " + std::to_string(320 - y) + "}";
-    return "{\"frame\": " + std::to_string(frame) + ", \"touch\": \"down\"" + at +
-           ", {\"frame\": " + std::to_string(frame + 2) + ", \"touch\": \"up\"" + at;
+    std::string at = ", \"x\": ";
+    at += std::to_string(480 + x);
+    at += ", \"y\": ";
+    at += std::to_string(320 - y);
+    at += "}";
+    std::string text = "{\"frame\": ";
+    text += std::to_string(frame);
+    text += ", \"touch\": \"down\"";
+    text += at;
+    text += ", {\"frame\": ";
+    text += std::to_string(frame + 2);
+    text += ", \"touch\": \"up\"";
+    text += at;
+    return text;
 }
 
 // The colour of a screenshot's pixel.
@@ -72,7 +100,7 @@ TEST(ScreensRun, InSceneOneATouchWhereContinueStandsDoesNothing) {
     // Continue stands at x 250 in the other layouts; its right half lies
     // beyond Start over, which moves to x 200.
     ScreenRun run = runScreen("failSceneOne", "scenes/test/failTest", "[3, 1]",
-                              "[" + tap(20, 335, -241) + ", " + tap(60, -180, -241) + "]", 100,
+                              jsonList({tap(20, 335, -241), tap(60, -180, -241)}), 100,
                               {"--screenshot-at", "40:shot.png"});
     ASSERT_EQ(run.result.status, 0) << run.result.output;
     EXPECT_EQ(run.lines("fail test:"), std::vector<std::string>{"fail test: event 1"});
@@ -84,7 +112,7 @@ TEST(ScreensRun, InSceneOneATouchWhereContinueStandsDoesNothing) {
 }
 
 TEST(ScreensRun, ContinueRaisesItsEventOnlyAfterTheAppleIsEaten) {
-    const std::string input = "[" + tap(20, 250, -241) + "]";
+    const std::string input = jsonList({tap(20, 250, -241)});
     // Thirteen frames at 24 per second: the event comes about 33 frames after the release.
     ScreenRun early = runScreen("continueEarly", "scenes/test/failTest", "[2, 2]", input, 40);
     ScreenRun late = runScreen("continueLate", "scenes/test/failTest", "[2, 2]", input, 80,
@@ -99,8 +127,8 @@ TEST(ScreensRun, ContinueRaisesItsEventOnlyAfterTheAppleIsEaten) {
 TEST(ScreensRun, TheAndroidDialogAnswersOnTheTouchDownAndIgnoresTouchesBesideIt) {
     // A tap on the dim, then a touch-down on Yes with no release in the run.
     ScreenRun run = runScreen("androidDialog", "scenes/test/dialogTest", "[]",
-                              "[" + tap(10, 0, 250) + ", " + tap(14, 250, -200) +
-                                  R"(, {"frame": 30, "touch": "down", "x": 330, "y": 380}])",
+                              jsonList({tap(10, 0, 250), tap(14, 250, -200),
+                                        R"({"frame": 30, "touch": "down", "x": 330, "y": 380})"}),
                               32);
     ASSERT_EQ(run.result.status, 0) << run.result.output;
     EXPECT_EQ(run.lines("dialog test:"), std::vector<std::string>{"dialog test: yes"});

@@ -13,6 +13,7 @@
 #include "tests/testSupport.h"
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 using namespace nimbo;

@@ -33,7 +33,7 @@ void setSimulatedDeviceValues(const std::string& platform) {
     auto values = config().find("SIMULATED_DEVICE");
     if (values == config().end() || values->is_null()) return;
     try {
-        engine::setDeviceValues(*values);
+        engine::setDeviceValues(engine::deviceValuesFrom(*values));
     } catch (const engine::DeviceValuesError& e) {
         throw Error(std::string("config: SIMULATED_DEVICE: ") + e.what());
     }
