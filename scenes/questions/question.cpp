@@ -56,12 +56,14 @@ std::shared_ptr<Prop> Question::addSprite(const std::string& sheet, int index, d
     return prop;
 }
 
-void Question::aimAtPicture(Prop& prop) {
-    engine::Rect bounds = prop.getBounds();
-    double cx = (bounds.xMin + bounds.xMax) / 2, cy = (bounds.yMin + bounds.yMax) / 2;
-    engine::Vec2 piv = prop.getPiv(), scl = prop.getScl();
-    prop.setPiv(cx, cy);
-    prop.addLoc(scl.x * (cx - piv.x), scl.y * (cy - piv.y));
+std::shared_ptr<Prop> Question::addPictureTarget(const std::shared_ptr<Prop>& prop) {
+    engine::Rect bounds = prop->getBounds();
+    auto target = newProp(context);
+    target->setParent(std::static_pointer_cast<Transform>(prop));
+    target->setLoc((bounds.xMin + bounds.xMax) / 2, (bounds.yMin + bounds.yMax) / 2);
+    target->setTouchEnabled(false);
+    target->setLayer(prop->getLayer());
+    return target;
 }
 
 std::shared_ptr<Textbox> Question::addText(const std::string& text, double point, double x,

@@ -68,11 +68,12 @@ class Question : public std::enable_shared_from_this<Question> {
     std::shared_ptr<Prop> addSprite(const std::string& sheet, int index, double x = 0,
                                     double y = 0);
     // For a sprite drawn away from its prop's origin (a sheet that places its
-    // pictures in the 960 x 640 frame): moves the pivot and the location
-    // together onto the centre of the sprite shown, so the picture stays
-    // where it is drawn and the prop's location, where the automatic player
-    // touches, lies on it. Call it after the prop's scale and before any turn.
-    static void aimAtPicture(Prop& prop);
+    // pictures in the 960 x 640 frame), the test hooks need a point on the
+    // picture: the automatic player touches an object at its world location.
+    // This is an untouchable prop without a picture, attached to `prop` at the
+    // centre of the sprite it shows, on the prop's layer; publish it in the
+    // test hooks in place of the prop. The touch it leads to is the prop's.
+    std::shared_ptr<Prop> addPictureTarget(const std::shared_ptr<Prop>& prop);
     // The question text: "resources/TOONISH.ttf" at `point`, black,
     // centre-justified, in the band 960 wide and 200 high across the top,
     // priority 100.

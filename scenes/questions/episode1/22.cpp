@@ -51,10 +51,12 @@ NIMBO_SCRIPT("scenes/questions/episode1/22") {
     auto girl = character(237, 290, 0, 0);
     character(195, 236, 960, 0); // the boy turtle, on the second picture
     auto bee = character(2, 28, -100, 0);
-    for (const auto& prop : {giraffe, ladybug, monkey, girl, bee}) {
-        Question::aimAtPicture(*prop);
+    for (const auto& prop : {giraffe, ladybug, monkey, girl, bee})
         prop->setTouchEnabled(false);
-    }
+    // Where the automatic player touches each character (the file draws them in place).
+    auto at = [q](const std::shared_ptr<Prop>& prop) { return q->addPictureTarget(prop); };
+    auto targets =
+        std::vector<std::shared_ptr<Prop>>{at(girl), at(monkey), at(ladybug), at(giraffe), at(bee)};
     for (const auto& prop : {bee, giraffe, ladybug, monkey})
         prop->setHitPadding(20);
 
@@ -79,8 +81,8 @@ NIMBO_SCRIPT("scenes/questions/episode1/22") {
         question->setText("Touch the tallest one who is allowed on the ride.");
         for (const auto& prop : {girl, monkey, ladybug, giraffe, bee})
             prop->setTouchEnabled(true);
-        testMgr.setPass(girl);
-        testMgr.setFail(monkey, ladybug, giraffe, bee);
+        testMgr.setPass(targets[0]);
+        testMgr.setFail(targets[1], targets[2], targets[3], targets[4]);
     });
     q->makeFailState();
     q->makeWinState(0.2);
