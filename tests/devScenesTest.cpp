@@ -104,8 +104,8 @@ TEST(DevScenes, TheTouchSceneMovesTheRedButtonAndCancelsAFarRelease) {
                         {"frame": 12, "touch": "down", "x": 680, "y": 520},
                         {"frame": 13, "touch": "move", "x": 380, "y": 520},
                         {"frame": 14, "touch": "up", "x": 380, "y": 520}])");
-    auto run = runGame({"--headless", "--frames", "20", "--input", "input.json",
-                        "--screenshot-at", "10:moved.png"},
+    auto run = runGame({"--headless", "--frames", "20", "--input", "input.json", "--screenshot-at",
+                        "10:moved.png"},
                        dir);
     ASSERT_EQ(run.status, 0) << run.output;
     auto lines = run.lines();
@@ -127,8 +127,8 @@ TEST(DevScenes, TheImageViewerPagesThroughTheExampleList) {
                         {"frame": 24, "touch": "move", "x": 400, "y": 320},
                         {"frame": 26, "touch": "move", "x": 250, "y": 320},
                         {"frame": 40, "touch": "up", "x": 250, "y": 320}])");
-    auto run = runGame({"--headless", "--frames", "140", "--input", "input.json",
-                        "--screenshot-at", "15:first.png", "--screenshot-at", "139:second.png"},
+    auto run = runGame({"--headless", "--frames", "140", "--input", "input.json", "--screenshot-at",
+                        "15:first.png", "--screenshot-at", "139:second.png"},
                        dir);
     ASSERT_EQ(run.status, 0) << run.output;
     // The second page is the touch background: pale blue between its grid lines.
