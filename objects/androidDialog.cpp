@@ -16,15 +16,23 @@ AndroidDialog::AndroidDialog() {
 void AndroidDialog::show() {
     if (mShown || destroyed()) return;
     mShown = true;
+    // The dialog takes its touches also while the game has switched them
+    // off (the "Exit Section?" asked during a question's fail stamp); being
+    // modal, it lets none of them through, and its answer switches them off
+    // again.
+    mTouchesBefore = touchMgr.getEnabled();
+    touchMgr.setEnabled(true);
     touchMgr.setMultiEnabled(false);
     setVisible(true);
     navMgr.pushForegroundObject(shared_from_this());
 }
 
 void AndroidDialog::hide() {
+    bool wasShown = mShown;
     mShown = false;
     setVisible(false);
     if (!destroyed()) navMgr.removeForegroundObject(shared_from_this());
+    if (wasShown && !mTouchesBefore) touchMgr.setEnabled(false);
     touchMgr.setMultiEnabled(true);
 }
 

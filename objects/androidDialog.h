@@ -24,10 +24,12 @@ class AndroidDialog : public Group, public HasLayers {
 
     AndroidDialog();
 
-    // Shows the dialog above the current screen and switches multi-touch
-    // off; nothing when already shown.
+    // Shows the dialog above the current screen, switches touches on (also
+    // while the game has them off, as the system's dialog would take them)
+    // and multi-touch off; nothing when already shown.
     void show();
-    // Hides it, takes it off the foreground stack and switches multi-touch on.
+    // Hides it, takes it off the foreground stack, switches touches off
+    // again where they were off at show, and switches multi-touch on.
     void hide();
     bool isShown() const { return mShown; }
     // The question, and the answer callback (none: the answer is only a hide).
@@ -54,6 +56,7 @@ class AndroidDialog : public Group, public HasLayers {
     std::shared_ptr<Textbox> mText;
     Callback mCallback;
     bool mShown = false;
+    bool mTouchesBefore = true; // the touch switch when it was shown
 };
 
 inline const FactoryMethod<AndroidDialog> newAndroidDialog{"newAndroidDialog"};

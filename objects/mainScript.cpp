@@ -23,9 +23,7 @@ namespace nimbo {
 namespace {
 
 // The game modules, in load order: the episode list comes before the
-// progress store, which counts it when it is loaded. The play button that
-// nothing creates ("objects.playButton", after "objects.stateMgr") is not
-// built yet and joins the list when it is.
+// progress store, which counts it when it is loaded.
 const char* const GAME_MODULES[] = {
     "objects.androidDialog",  "objects.androidDialogMgr",
     "objects.appStoreButton", "objects.balloon",
@@ -38,10 +36,10 @@ const char* const GAME_MODULES[] = {
     "objects.navDots",        "objects.spoolingTextbox",
     "objects.skip",           "objects.sky",
     "objects.soundButton",    "objects.sounds",
-    "objects.stateMgr",       "objects.poof",
-    "objects.testAi",         "objects.testHud",
-    "objects.testMgr",        "objects.timer",
-    "objects.udidMgr",
+    "objects.stateMgr",       "objects.playButton",
+    "objects.poof",           "objects.testAi",
+    "objects.testHud",        "objects.testMgr",
+    "objects.timer",          "objects.udidMgr",
 };
 
 std::string eventText(const std::any& event) {

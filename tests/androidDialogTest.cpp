@@ -109,3 +109,20 @@ TEST_F(AndroidDialogTest, ASecondShowReplacesTextAndCallbackAndASecondFingerIsIg
     EXPECT_EQ(log, std::vector<std::string>{"Exit Section? yes"});
     EXPECT_EQ(androidDialogMgr.getDialog(), dialog); // made once, reused
 }
+
+// Asked while the game has switched touches off (a question's fail stamp),
+// the dialog still takes its answer, and the answer switches them off again;
+// asked while they are on, they stay on.
+TEST_F(AndroidDialogTest, AnsweredAlsoWhileTouchesAreOff) {
+    touchMgr.setEnabled(false);
+    ask("Exit Section?");
+    touch(TouchPhase::Down, -150, -60);
+    EXPECT_EQ(log, std::vector<std::string>{"Exit Section? yes"});
+    EXPECT_FALSE(touchMgr.getEnabled());
+    touchMgr.setEnabled(true);
+    touch(TouchPhase::Up, -150, -60);
+    ask("Exit Section?");
+    touch(TouchPhase::Down, 150, -60);
+    EXPECT_EQ(log.back(), "Exit Section? no");
+    EXPECT_TRUE(touchMgr.getEnabled());
+}

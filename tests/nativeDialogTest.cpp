@@ -6,6 +6,7 @@
 #include "engine/inputTouch.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using engine::NativeDialog;
 using engine::TouchPhase;

@@ -12,9 +12,10 @@
 
 namespace testing_support {
 
-// The frame at which the first question shown after start-up is current: its
-// run has begun and its touches are on (start-up and the loading screen come before).
-inline constexpr int kQuestionStart = 40;
+// A direct run's timing (fixed step, straight to the slot): the question's
+// time counts from frame kTimeZero, and its touches work from kFirstFrame.
+inline constexpr int kTimeZero = 12;
+inline constexpr int kFirstFrame = 16;
 
 // Frames per second of the fixed step.
 inline constexpr int kFps = 60;
@@ -134,8 +135,8 @@ struct DirectRun {
 
 inline DirectRun playDirect(const std::string& name, int sc, int q, const Touches& touches,
                             int frames, std::vector<std::string> more = {},
-                            Json keys = Json::object()) {
-    auto dir = gameDir(name, directKeys(1, sc, q, false, keys));
+                            Json keys = Json::object(), bool goOn = false) {
+    auto dir = gameDir(name, directKeys(1, sc, q, goOn, keys));
     touches.write(dir / "input.json");
     std::vector<std::string> args = {"--headless",           "--seed",  "7",         "--frames",
                                      std::to_string(frames), "--input", "input.json"};
@@ -147,6 +148,55 @@ inline DirectRun playDirect(const std::string& name, int sc, int q, const Touche
     result.plays = reports(result.lines, "play_ep1_sc" + std::to_string(sc) + "_q");
     if (std::filesystem::exists(dir / "gamestate.json")) result.progress = progress(dir);
     return result;
+}
+
+// The time a step has been played when a report made `delay` seconds after
+// the decisive frame is recorded.
+inline double spentAt(int frame, double delay) {
+    return double(frame - kTimeZero) / kFps + delay;
+}
+
+// One report a path must make: its label, the step it counts for, the
+// result ("1" or "0"), the touch cell (empty: reported without one) and the
+// step's time spent when it was made.
+struct Expect {
+    std::string label;
+    int step;
+    std::string result;
+    std::string cell;
+    double spent;
+};
+
+// One path through one question: its touches and the reports it makes, in
+// order (none: nothing is reported).
+struct Path {
+    std::string name;
+    int slot;
+    Touches touches;
+    int frames;
+    std::vector<Expect> reports;
+    std::vector<std::string> args = {};
+};
+
+// Plays the path and checks its reports against the stub's log and the progress file.
+inline void expectPath(int sc, const Path& path, double tolerance = 0.04) {
+    SCOPED_TRACE(path.name);
+    DirectRun run = playDirect("sc" + std::to_string(sc) + "_" + path.name, sc, path.slot,
+                               path.touches, path.frames, path.args);
+    ASSERT_EQ(run.run.status, 0) << run.run.output;
+    EXPECT_EQ(countLines(run.lines, "METRICS WARNING"), 0) << run.run.output;
+    ASSERT_EQ(run.plays.size(), path.reports.size()) << run.run.output;
+    for (std::size_t i = 0; i < path.reports.size(); ++i) {
+        const Expect& expect = path.reports[i];
+        const Report& report = run.plays[i];
+        EXPECT_EQ(report.name, "play_" + expect.label);
+        EXPECT_EQ(report.get("result"), expect.result);
+        std::string coord = report.get(expect.result == "1" ? "pass_coord" : "fail_coord");
+        EXPECT_EQ(coord, expect.cell.empty() ? "\"nil,nil\"" : expect.cell) << expect.label;
+        Json step = progressStep(run.progress, sc, path.slot, expect.step);
+        EXPECT_EQ(step[expect.result == "1" ? "totalPasses" : "totalFails"].get<int>(), 1);
+        EXPECT_NEAR(step["totalTimeSpent"].get<double>(), expect.spent, tolerance) << expect.label;
+    }
 }
 
 } // namespace testing_support
