@@ -23,7 +23,7 @@ struct Expected {
     std::string cell;
 };
 
-struct Path {
+struct ScenePath {
     const char* name;
     int slot;
     Touches touches;
@@ -31,7 +31,7 @@ struct Path {
     std::vector<Expected> reports; // in order; none: nothing reported
 };
 
-DirectRun expectPath(const Path& path, std::vector<std::string> more = {}) {
+DirectRun expectScenePath(const ScenePath& path, std::vector<std::string> more = {}) {
     SCOPED_TRACE(path.name);
     DirectRun run =
         playDirect(std::string("sc4_") + path.name, 4, path.slot, path.touches, path.frames, more);
@@ -115,7 +115,7 @@ Touches rideTouches(int rightFrame, int rightCart, int thirdFrame, std::optional
 
 TEST(Episode1Scene4, TheCountedPresses) {
     const std::string label = "ep1_sc4_q1";
-    std::vector<Path> paths = {
+    std::vector<ScenePath> paths = {
         // Any order of two yellows and two blues with red fourth; the fifth release passes.
         {"YBYRB", 1, presses("YBYRB"), 200, {{label, "1", cellOf(0, 0)}}},
         {"BYBRY", 1, presses("BYBRY"), 200, {{label, "1", cellOf(-300, 0)}}},
@@ -130,8 +130,8 @@ TEST(Episode1Scene4, TheCountedPresses) {
         // Touches beside the buttons do nothing.
         {"beside", 1, Touches().tap(60, 0, -200).tap(70, -150, 0), 200, {}},
     };
-    for (const Path& path : paths) {
-        DirectRun run = expectPath(path);
+    for (const ScenePath& path : paths) {
+        DirectRun run = expectScenePath(path);
         if (path.reports.empty()) continue;
         Json step = progressStep(run.progress, 4, 1);
         bool pass = std::string(path.reports[0].result) == "1";
@@ -142,7 +142,7 @@ TEST(Episode1Scene4, TheCountedPresses) {
 TEST(Episode1Scene4, TheBirdsOnTheFerrisWheel) {
     const std::string label = "ep1_sc4_q2";
     // The counting begins 12 s after the question (frame 14 + 720).
-    std::vector<Path> paths = {
+    std::vector<ScenePath> paths = {
         // Answering 5 passes after the closing turn; a touch at the circles'
         // place or at the skip control's before the counting does nothing.
         {"five",
@@ -152,8 +152,8 @@ TEST(Episode1Scene4, TheBirdsOnTheFerrisWheel) {
          {{label, "1", cellOf(100, 125)}}},
         {"four", 3, Touches().tap(760, -100, 125), 900, {{label, "0", cellOf(-100, 125)}}},
     };
-    for (const Path& path : paths) {
-        DirectRun run = expectPath(path);
+    for (const ScenePath& path : paths) {
+        DirectRun run = expectScenePath(path);
         Json step = progressStep(run.progress, 4, 3);
         double spent = step["totalTimeSpent"].get<double>();
         // The answer comes 12.5 s in; the pass waits 0.1 s and the 1-s closing
@@ -167,7 +167,7 @@ TEST(Episode1Scene4, TheBirdsOnTheFerrisWheel) {
 TEST(Episode1Scene4, TheRideInThreeSteps) {
     const std::string q3 = "ep1_sc4_q3", q41 = "ep1_sc4_q4-1", q42 = "ep1_sc4_q4-2";
     // The rightmost cart at frame 100 is cart 6 (sprite 3); cart 1 is not.
-    std::vector<Path> paths = {
+    std::vector<ScenePath> paths = {
         {"allThree",
          4,
          rideTouches(100, 5, 120, std::nullopt),
@@ -225,8 +225,8 @@ TEST(Episode1Scene4, TheRideInThreeSteps) {
                      ground,
                      200,
                      {{q3, "1", cellOf(LEVER_X, LEVER_Y - 45)}, {q41, "0", cellOf(-420, -270)}}});
-    for (const Path& path : paths) {
-        DirectRun run = expectPath(path);
+    for (const ScenePath& path : paths) {
+        DirectRun run = expectScenePath(path);
         // Each report counts for its own step; earlier passes stay recorded.
         for (std::size_t k = 0; k < path.reports.size(); ++k) {
             Json step = progressStep(run.progress, 4, 4, int(k) + 1);
@@ -239,7 +239,7 @@ TEST(Episode1Scene4, TheRideInThreeSteps) {
 
 TEST(Episode1Scene4, BlueGreenOrange) {
     const std::string label = "ep1_sc4_q5";
-    std::vector<Path> paths = {
+    std::vector<ScenePath> paths = {
         // Off a device the uncovered orange stays where it was.
         {"inOrder",
          5,
@@ -254,8 +254,8 @@ TEST(Episode1Scene4, BlueGreenOrange) {
          250,
          {{label, "0", cellOf(230, 20)}}},
     };
-    for (const Path& path : paths)
-        expectPath(path);
+    for (const ScenePath& path : paths)
+        expectScenePath(path);
 }
 
 // On a device the orange flies off once the small blue has popped: the green

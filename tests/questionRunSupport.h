@@ -54,12 +54,14 @@ class Touches {
         mEntries.push_back({{"frame", frame}, {"key", "back"}});
         return *this;
     }
+    // Sorted as plain entries, then written as one JSON list (GCC 12 warns,
+    // wrongly, about sorting a JSON array in place here).
     void write(const std::filesystem::path& file) const {
-        Json list = mEntries;
-        std::stable_sort(list.begin(), list.end(), [](const Json& a, const Json& b) {
+        std::vector<Json> sorted = mEntries;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Json& a, const Json& b) {
             return a["frame"].get<int>() < b["frame"].get<int>();
         });
-        std::ofstream(file, std::ios::trunc) << list.dump();
+        std::ofstream(file, std::ios::trunc) << Json(sorted).dump();
     }
 
   private:
