@@ -30,8 +30,9 @@ TEST(BumperCarAnswers, ClosedAnswersAreDistinctAndHoldTheRightOne) {
         ASSERT_EQ(answers.size(), 4u);
         EXPECT_EQ(std::set<int>(answers.begin(), answers.end()).size(), 4u);
         EXPECT_NE(std::find(answers.begin(), answers.end(), c.close), answers.end());
-        if (!c.answers.empty())
+        if (!c.answers.empty()) {
             EXPECT_EQ(std::multiset<int>(answers.begin(), answers.end()), c.answers);
+        }
     }
 }
 
