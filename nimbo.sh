@@ -5,7 +5,10 @@
 #                     every test (a normal build, then the suite under ASan and UBSan)
 #   ./nimbo.sh fuzz [SECONDS]   run every fuzz target for SECONDS (default 60)
 #   ./nimbo.sh soak   build, then kill a saving program 500 times and check
-#                     that no reported save is lost
+#                     that no reported save is lost, and kill the game 200
+#                     times while it queues and sends analytics events
+#   ./nimbo.sh walk   build, then walk the test episodes at random for 20
+#                     minutes of game time (fixed seed) and check for errors
 set -eu
 cd "$(dirname "$0")"
 
@@ -82,9 +85,9 @@ play)
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cd build
     if [ -n "${DISPLAY:-}" ]; then
-        exec ./nimbo-quiz
+        exec ./nimbo-quiz --release
     else
-        ./nimbo-quiz --headless --frames 120 --screenshot-at 119:screenshot.png
+        ./nimbo-quiz --release --headless --frames 120 --screenshot-at 119:screenshot.png
         echo "No display: ran headless and saved build/screenshot.png"
     fi
     ;;
@@ -119,9 +122,15 @@ soak)
     install_missing
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     tests/soak/soak.sh build/nimbo_soak "${2:-500}" "${3:-13}"
+    build/nimbo_analytics_soak 200 16
+    ;;
+walk)
+    install_missing
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    (cd build && NIMBO_WALK_MINUTES="${2:-20}" ./nimbo_tests --gtest_filter='RandomWalkRun.*')
     ;;
 *)
-    echo "usage: $0 [play|test|fuzz [SECONDS]|soak]" >&2
+    echo "usage: $0 [play|test|fuzz [SECONDS]|soak|walk]" >&2
     exit 2
     ;;
 esac

@@ -2,6 +2,7 @@
 
 #include "engine/logSink.h"
 #include "engine/loop.h"
+#include "engine/web.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -84,6 +85,7 @@ void Host::addEventHandler(EventHandler handler) {
 void Host::shutdown() {
     if (!mStarted) return;
     mStarted = false;
+    WebService::instance().reset();
     mDisplay.close();
     IMG_Quit();
     SDL_Quit();

@@ -1,8 +1,12 @@
 #include "engine/input.h"
 
 #include "engine/calendarClock.h"
+#include "engine/device.h"
 #include "engine/host.h"
 #include "engine/inputGuard.h"
+#include "engine/logSink.h"
+#include "engine/loop.h"
+#include "engine/nativeDialog.h"
 #include "engine/options.h"
 
 #include <SDL.h>
@@ -116,6 +120,15 @@ void Input::deliver(const InputEntry& entry) {
     case InputEntry::Kind::Clock:
         setCalendarClock(entry.clock);
         break;
+    case InputEntry::Kind::Dialog:
+        if (NativeDialog::instance().isShown())
+            callGuarded([&] { NativeDialog::instance().answer(entry.positive); });
+        else
+            printLine("dialog answer ignored: no dialog is shown");
+        break;
+    case InputEntry::Kind::Device:
+        setDeviceValues(entry.device);
+        break;
     }
 }
 
@@ -128,6 +141,7 @@ void Input::reset() {
     mTouchSensor = std::make_shared<TouchSensor>();
     mLevelSensor.setKind(LevelSensor::Kind::None);
     mLifecycle.reset();
+    NativeDialog::instance().reset();
     mScript.clear();
     mNext = 0;
     mLaunchPending = false;

@@ -1,6 +1,7 @@
 #include "engine/inputFile.h"
 
 #include "engine/dataFile.h"
+#include "engine/device.h"
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -114,7 +115,28 @@ InputEntry parseEntry(const Json& entry) {
         out.clock = wholeNumber(entry, "clock", 0, 0);
         return out;
     }
-    throw EntryFault{"expected one of \"touch\", \"key\", \"level\", \"app\" or \"clock\""};
+    if (entry.contains("dialog")) {
+        onlyKeys(entry, {"dialog"});
+        std::string answer = text(entry, "dialog");
+        if (answer != "positive" && answer != "negative")
+            throw EntryFault{"unknown dialog answer \"" + answer + "\" (positive or negative)"};
+        out.kind = InputEntry::Kind::Dialog;
+        out.positive = answer == "positive";
+        return out;
+    }
+    if (entry.contains("device")) {
+        onlyKeys(entry, {"device"});
+        out.kind = InputEntry::Kind::Device;
+        try {
+            out.device = deviceValuesFrom(entry["device"]);
+            withDeviceValues(DeviceInfo{}, out.device);
+        } catch (const DeviceValuesError& e) {
+            throw EntryFault{e.what()};
+        }
+        return out;
+    }
+    throw EntryFault{"expected one of \"touch\", \"key\", \"level\", \"app\", \"clock\", "
+                     "\"dialog\" or \"device\""};
 }
 
 } // namespace

@@ -7,11 +7,14 @@
 //   "level": [x, y, z]                    the level sensor's vector from then on
 //   "app":   "start" | "resume" | "end"   life-cycle events
 //   "clock": seconds                      sets the calendar clock (whole seconds)
+//   "dialog": "positive" | "negative"     answers the native dialog that is shown
+//   "device": {"connection": "none", ...} sets device values (see setDeviceValues)
 // Entries of one frame are delivered in the order of the file.
+#include "engine/device.h"
 #include "engine/inputTouch.h"
 #include "engine/levelSensor.h"
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp> // an entry holds the device values it sets
 
 #include <cstdint>
 #include <stdexcept>
@@ -25,12 +28,14 @@ struct InputFileError : std::runtime_error {
 };
 
 struct InputEntry {
-    enum class Kind { Touch, Back, Level, AppStart, AppResume, AppEnd, Clock };
+    enum class Kind { Touch, Back, Level, AppStart, AppResume, AppEnd, Clock, Dialog, Device };
     std::int64_t frame = 0;
     Kind kind = Kind::Touch;
     TouchEvent touch;       // Touch
     LevelReading level{};   // Level
     std::int64_t clock = 0; // Clock: seconds since the epoch
+    bool positive = false;  // Dialog: the positive button
+    DeviceValues device;    // Device: the values to set
 };
 
 // Reads and checks an input file; entries come back sorted by frame (stable).

@@ -1,5 +1,7 @@
 #include "engine/inputTouch.h"
 
+#include "engine/nativeDialog.h"
+
 #include <SDL.h>
 
 namespace engine {
@@ -17,6 +19,8 @@ const char* touchPhaseName(TouchPhase phase) {
 }
 
 void TouchSensor::report(const TouchEvent& event) {
+    // A native dialog that is shown takes every touch.
+    if (NativeDialog::instance().takeTouch(event)) return;
     if (mCallback) mCallback(event);
 }
 

@@ -6,6 +6,7 @@
 #include "common/libs/util.h"
 #include "common/objects/androidMgr.h"
 #include "common/platform/environment.h"
+#include "engine/device.h"
 #include "engine/input.h"
 #include "objects/globals.h"
 #include "objects/stateMgr.h"
@@ -18,9 +19,6 @@ namespace nimbo {
 MetricMgr metricMgr;
 
 namespace {
-// The app version the launch event names (the platform environment's on a device).
-const char* const kAppVersion = "1.0";
-
 std::string index(double n) {
     return std::to_string(static_cast<long long>(n));
 }
@@ -107,7 +105,7 @@ void MetricMgr::sessionEnd() {
 
 void MetricMgr::launch() {
     event("launch");
-    event(std::string("launch_v") + kAppVersion);
+    event("launch_v" + engine::device().appVersion);
 }
 void MetricMgr::launchAmazon() {
     event("launch_amazon");

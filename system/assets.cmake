@@ -10,7 +10,8 @@
 
 add_executable(artExporter
   system/artExporter/main.cpp system/artExporter/manifest.cpp system/artExporter/packer.cpp
-  system/artExporter/deck.cpp system/artExporter/atlas.cpp system/artExporter/contactSheet.cpp)
+  system/artExporter/deck.cpp system/artExporter/atlas.cpp system/artExporter/contactSheet.cpp
+  system/artExporter/tween.cpp)
 target_include_directories(artExporter PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(artExporter PRIVATE ${NIMBO_WARNINGS})
 target_link_libraries(artExporter PRIVATE PkgConfig::SDL2 nlohmann_json::nlohmann_json)
@@ -47,6 +48,40 @@ foreach(manifest ${ART_MANIFESTS})
     COMMENT "Exporting resources/${rel}"
     VERBATIM)
   list(APPEND NIMBO_ASSETS ${data} ${atlas} ${contact})
+endforeach()
+
+# Plain images, which the game loads by file name: system/art/images/<path
+# under resources, without .png>.svg, rendered at the size its root element
+# declares.
+file(GLOB_RECURSE PLAIN_IMAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/system/art/images/*.svg)
+foreach(svg ${PLAIN_IMAGES})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/system/art/images ${svg})
+  string(REGEX REPLACE "\\.svg$" ".png" rel ${rel})
+  set(image ${CMAKE_BINARY_DIR}/resources/${rel})
+  string(REPLACE "/" "_" stem ${rel})
+  set(work ${CMAKE_BINARY_DIR}/artwork/${stem})
+  add_custom_command(
+    OUTPUT ${image}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/artwork
+    COMMAND artExporter --image ${svg} --name resources/${rel} --out ${image} --depfile ${work}.d
+    DEPENDS artExporter ${svg}
+    COMMENT "Rendering resources/${rel}"
+    VERBATIM)
+  list(APPEND NIMBO_ASSETS ${image})
+endforeach()
+
+# Plain data files that the game reads from resources/ (the developer image
+# list): system/data/<path under resources>, copied as they are.
+file(GLOB_RECURSE DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/system/data/*)
+foreach(source ${DATA_FILES})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/system/data ${source})
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/resources/${rel}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${CMAKE_BINARY_DIR}/resources/${rel}
+    DEPENDS ${source}
+    COMMENT "Copying resources/${rel}"
+    VERBATIM)
+  list(APPEND NIMBO_ASSETS ${CMAKE_BINARY_DIR}/resources/${rel})
 endforeach()
 
 # Fonts: the rounded cartoon face for the game and a monospaced face for the

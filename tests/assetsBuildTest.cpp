@@ -78,6 +78,16 @@ TEST(ArtExporter, RefusesDataThatDisagreesWithTheManifestNamingTheFile) {
          "resources/bad.fla: declares 25 frames but has 1"},
         {"unknownImage", R"("form": "sheet", "sprites": [[{"image": "blob"}]], "declares": {})",
          "resources/bad.fla: piece names unknown image \"blob\""},
+        {"keyOutside", R"("form": "sheet", "sprites": [{"count": 3, "tracks": [{"keys": [
+          {"at": 0, "pieces": [{"image": "dot"}]}, {"at": 3, "x": 5}]}]}], "declares": {})",
+         "resources/bad.fla: a key pose at 3 lies outside its run of 3 sprites"},
+        {"keyPieces", R"("form": "sheet", "sprites": [{"count": 2, "tracks": [{"keys": [
+          {"at": 0, "pieces": [{"image": "dot"}]},
+          {"at": 1, "pieces": [{"image": "dot"}, {"image": "dot"}]}]}]}], "declares": {})",
+         "resources/bad.fla: every key pose of a track needs the same number of pieces"},
+        {"wavePeriod", R"("form": "sheet", "sprites": [{"count": 2, "tracks": [{"pieces": [
+          {"image": "dot", "wave": {"y": 3, "period": 0}}]}]}], "declares": {})",
+         "resources/bad.fla: a wave needs a period above 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,6 +162,48 @@ TEST(ArtExporter, AContactSheetDrawsEachSpriteInsideItsOwnCell) {
             blue += isCrossBlue(x, y);
     EXPECT_EQ(blue, 0) << "sprite 2's origin drawn in sprite 1's cell";
     SDL_FreeSurface(sheet);
+}
+
+TEST(ArtExporter, KeyPosesTweenPiecesPosesAndWavesBetweenTheirKeys) {
+    // Three sprites: a piece moving from x 0 to 100, a pose turning half a turn
+    // about the origin, and a piece bobbing on a wave; frames run backwards.
+    fs::path dir = writeFixture("exporter-tween", R"("form": "animation", "fps": 15,
+        "sprites": [{"count": 3, "ease": "linear", "tracks": [
+          {"keys": [{"at": 0, "pieces": [{"image": "dot"}]},
+                    {"at": 2, "pieces": [{"image": "dot", "x": 100}]}]},
+          {"pivot": [0, 0], "keys": [{"at": 0, "pieces": [{"image": "dot", "x": 50}]},
+                                     {"at": 2, "rot": 180}]},
+          {"pieces": [{"image": "dot", "y": 200, "wave": {"y": 10, "period": 4}}]}]}],
+        "frames": [{"from": 3, "to": 1}], "declares": {"sprites": 3, "prims": 9, "frames": 3})");
+    ExportRun run = runExporter(dir);
+    ASSERT_EQ(run.status, 0) << run.output;
+    engine::Json data = engine::readDataFile(dir / "out/bad.fla");
+    std::vector<int> ids;
+    for (const auto& frame : data["frames"])
+        ids.push_back(frame["id"]);
+    EXPECT_EQ(ids, (std::vector<int>{3, 2, 1}));
+    const engine::Json& deck = data["spriteDeck"];
+    auto quad = [&](int sprite, int piece) {
+        int prim = int(deck["sprites"][sprite - 1]["base"]) + piece - 1;
+        return deck["quads"][int(deck["prims"][prim - 1]["q"]) - 1];
+    };
+    auto centre = [](const engine::Json& q) {
+        if (q.contains("v0"))
+            return std::pair{(double(q["v0"]["x"]) + double(q["v2"]["x"])) / 2,
+                             (double(q["v0"]["y"]) + double(q["v2"]["y"])) / 2};
+        return std::pair{(double(q["x0"]) + double(q["x1"])) / 2,
+                         (double(q["y0"]) + double(q["y1"])) / 2};
+    };
+    EXPECT_EQ(centre(quad(2, 1)), (std::pair{50.0, 0.0})) << "halfway between the keys";
+    EXPECT_TRUE(quad(2, 2).contains("v0")) << "a quarter turn about the pivot";
+    EXPECT_NEAR(centre(quad(2, 2)).first, 0, 0.01);
+    EXPECT_NEAR(centre(quad(2, 2)).second, 50, 0.01);
+    const engine::Json turned = quad(3, 2);
+    ASSERT_FALSE(turned.contains("v0")) << "half a turn is a mirrored rectangle";
+    EXPECT_EQ(centre(turned), (std::pair{-50.0, 0.0}));
+    EXPECT_GT(double(turned["x0"]), double(turned["x1"]));
+    EXPECT_EQ(centre(quad(1, 3)).second, 200);
+    EXPECT_EQ(centre(quad(2, 3)).second, 210) << "the wave's crest a quarter period on";
 }
 
 // Manifests and pictures at their limits: errors name the manifest (or the

@@ -185,3 +185,68 @@ TEST(AssetsThroughTheReader, MockScreensShowTheMenusArtInPlace) {
     EXPECT_GT(apple[0], apple[1] + 80) << "a whole apple is red";
     EXPECT_FALSE(failScreen.blank(330, 200)) << "the snail keeps its place on the stage";
 }
+
+TEST(AssetsThroughTheReader, TheDreamBorderFramesTheWholePictureInEverySprite) {
+    // Along all four edges every sprite covers the picture right to the edge,
+    // and one band a side leaves no brighter seam where two would overlap.
+    auto dream = readDeck("resources/episode2/DreamEffectFinal.fla");
+    for (int s = 1; s <= dream->spriteCount(); ++s) {
+        SCOPED_TRACE(s);
+        Screen screen;
+        screen.add(dream, s);
+        screen.draw("assets-dream-sprite.png");
+        for (double x = -470; x <= 470; x += 47) {
+            EXPECT_FALSE(screen.blank(x, 319.5)) << x;
+            EXPECT_FALSE(screen.blank(x, -319.5)) << x;
+        }
+        for (double y = -310; y <= 310; y += 31) {
+            EXPECT_FALSE(screen.blank(-479.5, y)) << y;
+            EXPECT_FALSE(screen.blank(479.5, y)) << y;
+        }
+        for (double x : {-472.0, 472.0}) {
+            auto middle = screen.at(x, 0);
+            for (double y : {-150.0, -40.0, 40.0, 150.0})
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(screen.at(x, y)[c], middle[c], 6) << x << ", " << y;
+        }
+    }
+}
+
+TEST(AssetsThroughTheReader, CloudsButtonsAndTheOptionsIconFitTheirScreens) {
+    // The first cloud (sprite 3) wraps at x 600 and comes back at -620: it is
+    // off the 960-unit screen at both, so at most 240 units wide.
+    Json clouds = engine::readDataFile(pathOf("resources/menus/clouds.fla"));
+    const Json& cloudQuad = clouds["1"]["quads"][int(clouds["1"]["prims"][2]["q"]) - 1];
+    EXPECT_LE(double(cloudQuad["x1"]) - double(cloudQuad["x0"]), 240);
+
+    // The push buttons' front layer keeps its rounded bottom: drawn alone, its
+    // lowest row of colour is narrower than its widest, and ends inside its quad.
+    Screen front;
+    auto buttons = readDeck("resources/buttons.fla");
+    front.add(buttons, 1);
+    front.draw("assets-button.png");
+    Json data = engine::readDataFile(pathOf("resources/buttons.fla"));
+    const Json& frontQuad = data["1"]["quads"][int(data["1"]["prims"][2]["q"]) - 1];
+    double bottom = -double(frontQuad["y1"]); // world y of the quad's bottom edge
+    auto widthAt = [&](double y) {
+        int n = 0;
+        for (double x = -110; x <= 110; x += 1)
+            n += !front.blank(x, y);
+        return n;
+    };
+    EXPECT_EQ(widthAt(bottom + 0.5), 0) << "the outline ends inside the picture";
+    EXPECT_LT(widthAt(bottom + 5), widthAt(bottom + 30) / 2) << "a rounded bottom";
+
+    // The first game's icon stands out from the sky blue behind the options
+    // screen (183, 227, 250).
+    Screen options;
+    options.add(readDeck("resources/menus/menuOptions.fla"), 4);
+    options.draw("assets-options-icon.png");
+    int far = 0;
+    for (double x = -60; x <= 60; x += 20)
+        for (double y = -60; y <= 60; y += 20) {
+            auto c = options.at(x, y);
+            far += std::abs(c[0] - 183) + std::abs(c[1] - 227) + std::abs(c[2] - 250) > 120;
+        }
+    EXPECT_GE(far, 40) << "of 49 points";
+}

@@ -11,6 +11,7 @@
 #include "tests/mediaObjectsFixture.h"
 
 #include <SDL.h>
+#include <filesystem>
 
 using namespace nimbo;
 
@@ -94,10 +95,40 @@ TEST_F(ArtViewerTest, StepsThroughSpritesPlaysAnimationsAndMovesToTheNextFile) {
 // animation file's Anim is made once, not on every visit.
 TEST_F(ArtViewerTest, VisitingFilesAgainAndAgainMakesNoMoreObjects) {
     auto nav = open("resources/buttons.fla");
-    for (int i = 0; i < 20; ++i)
+    // Once round every data file, then twice more.
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::string(NIMBO_WORK_DIR) + "/resources"))
+        files += entry.path().extension() == ".fla";
+    for (int i = 0; i < files; ++i)
         touch(nav, 0, 300);
     const std::size_t objects = context->objectCount();
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 2 * files; ++i)
         touch(nav, 0, 300);
     EXPECT_EQ(context->objectCount(), objects);
+}
+
+TEST_F(ArtViewerTest, TheBottomBandPlaysEachRangeTheQuestionsPlayThenStops) {
+    auto nav = open("resources/episode1/monkey.fla");
+    auto prop = art(nav);
+    ASSERT_TRUE(prop);
+    touch(nav, 0, -300); // the whole timeline
+    frames(20);
+    EXPECT_GT(prop->getIndex(), 1);
+    struct Range {
+        int first, last; // the sprites the range shows
+    };
+    for (Range range : {Range{4, 40}, Range{42, 55}, Range{81, 93}}) {
+        touch(nav, 0, -300);
+        for (int f = 0; f < 30; ++f) {
+            frames(1);
+            EXPECT_GE(prop->getIndex(), range.first);
+            EXPECT_LE(prop->getIndex(), range.last);
+        }
+    }
+    touch(nav, 0, -300); // past the last range: stopped on the sprite shown
+    EXPECT_EQ(prop->getIndex(), 1);
+    frames(5);
+    EXPECT_EQ(prop->getIndex(), 1);
+    draw("assets-viewer-monkey.png");
 }

@@ -19,6 +19,8 @@ class DisplayObjectsTest : public ObjectsTest {
               "common.objects.prop", "common.objects.group", "common.objects.layer",
               "common.objects.camera", "common.objects.texture"})
             nimbo::safe::require(module);
+        // (The texture module is required too: once any test has loaded it, a
+        // prop's loadTexture makes its textures through the context's newTexture.)
         // A context made after the registrations offers the display factories.
         // (The texture module is among them: once loaded, by any earlier test of
         // the process, props load their images through the context's Texture.)

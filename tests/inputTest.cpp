@@ -94,7 +94,12 @@ TEST(InputFile, MalformedEntriesNameTheFileAndTheEntry) {
         {R"([{"frame": 1, "app": "pause"}])", "unknown app event \"pause\" (start, resume or end)"},
         {R"([{"frame": 1, "clock": "noon"}])", "\"clock\" must be a number"},
         {R"([{"frame": 1}])",
-         "expected one of \"touch\", \"key\", \"level\", \"app\" or \"clock\""},
+         "expected one of \"touch\", \"key\", \"level\", \"app\", \"clock\", \"dialog\" or "
+         "\"device\""},
+        {R"([{"frame": 1, "device": {"connection": "lte"}}])",
+         "entry 1: \"connection\" must be \"wifi\", \"wwan\", \"none\" or \"other\""},
+        {R"([{"frame": 1, "device": {"udid": "x"}}])", "entry 1: unknown device value \"udid\""},
+        {R"([{"frame": 1, "device": {"uniqueId": 7}}])", "\"uniqueId\" must be a text"},
     };
     for (const Case& c : cases) {
         try {

@@ -60,10 +60,15 @@ std::string quote(const std::string& s) {
 
 RunResult runGame(const std::vector<std::string>& args, const std::filesystem::path& dir,
                   int timeoutSeconds) {
+    return runBinary(NIMBO_BINARY, args, dir, timeoutSeconds);
+}
+
+RunResult runBinary(const std::string& binary, const std::vector<std::string>& args,
+                    const std::filesystem::path& dir, int timeoutSeconds) {
     std::filesystem::path where = dir.empty() ? std::filesystem::path(NIMBO_WORK_DIR) : dir;
     std::string command = "cd " + quote(where.string()) + " && SDL_VIDEODRIVER=dummy " +
                           "SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null timeout " +
-                          std::to_string(timeoutSeconds) + " " + quote(NIMBO_BINARY);
+                          std::to_string(timeoutSeconds) + " " + quote(binary);
     for (const std::string& a : args) {
         command += ' '; // (not " " + ...: GCC 12 at -O3 then warns of overlapping copies)
         command += quote(a);
@@ -79,6 +84,11 @@ RunResult runGame(const std::vector<std::string>& args, const std::filesystem::p
     int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+RunResult runFixtureGame(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                         int timeoutSeconds) {
+    return runBinary(NIMBO_FIXTURE_BINARY, args, dir, timeoutSeconds);
 }
 
 std::filesystem::path freshDir(const std::string& name) {

@@ -33,6 +33,14 @@ struct RunResult {
 // (default: the build's working folder), with a time limit in seconds.
 RunResult runGame(const std::vector<std::string>& args, const std::filesystem::path& dir = {},
                   int timeoutSeconds = 60);
+// The same with another binary built from the game (the test game).
+RunResult runBinary(const std::string& binary, const std::vector<std::string>& args,
+                    const std::filesystem::path& dir = {}, int timeoutSeconds = 60);
+
+// The same with the fixture build of the game, which also holds the flow
+// tests' question scripts (tests/fixtures/questions).
+RunResult runFixtureGame(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                         int timeoutSeconds = 60);
 
 // A fresh empty folder under the system's temporary folder.
 std::filesystem::path freshDir(const std::string& name);

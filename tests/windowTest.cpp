@@ -64,7 +64,9 @@ TEST(Window, AcceleratedAndSoftwareRenderersDrawTheSamePicture) {
     std::string text((std::istreambuf_iterator<char>(in)), {});
     for (auto [from, to] :
          {std::pair<std::string, std::string>{"\"GOTO_SCENE\": false", "\"GOTO_SCENE\": true"},
-          {"\"/path/to/scene\"", "\"scenes/test/artViewer\""}})
+          {"\"/path/to/scene\"", "\"scenes/test/artViewer\""},
+          // The random walk's overlay shows the start time, which differs between the two runs.
+          {"\"TEST_LOAD_RANDOM_WALK\": true", "\"TEST_LOAD_RANDOM_WALK\": false"}})
         text.replace(text.find(from), from.size(), to);
     std::ofstream(dir / "config", std::ios::trunc) << text;
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace nimbo {
 
@@ -36,8 +37,33 @@ std::string toText(double d) {
     return buffer;
 }
 
-void printRaw(std::string_view line) {
+namespace {
+PrintFunction& globalPrint() {
+    static PrintFunction print = printToLog;
+    return print;
+}
+} // namespace
+
+void printToLog(const PrintArgs& args) {
+    std::string line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i) line += '\t';
+        line += args[i];
+    }
     engine::printLine(line);
+}
+
+PrintFunction setPrintFunction(PrintFunction print) {
+    return std::exchange(globalPrint(), print ? std::move(print) : PrintFunction(printToLog));
+}
+
+void printArgs(const PrintArgs& args) {
+    PrintFunction print = globalPrint(); // a print may replace itself while it runs
+    print(args);
+}
+
+void printRaw(std::string_view line) {
+    printArgs(PrintArgs{std::string(line)});
 }
 
 namespace log {

@@ -2,6 +2,7 @@
 // print and the named log channels. A line is the channel's prefix followed by
 // every argument turned into text, all joined by tab characters.
 #include <concepts>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,17 +35,27 @@ template <typename... Args> std::string joinText(const Args&... args) {
     return line;
 }
 
-// Writes one line of the platform log (an empty line with no arguments).
-template <typename... Args> void print(const Args&... args);
-void printRaw(std::string_view line);
+// The texts of one print call's arguments, in order.
+using PrintArgs = std::vector<std::string>;
+// The global print: every print call and every log channel's line reaches it
+// with its arguments. The first one in place writes the arguments joined by
+// tabs as one line of the platform log (an empty line for no arguments).
+using PrintFunction = std::function<void(const PrintArgs& args)>;
+// Replaces the global print and returns the one it replaced, so that the new
+// one can pass calls on to it (the test overlay does).
+PrintFunction setPrintFunction(PrintFunction print);
+// Calls the global print with the argument texts.
+void printArgs(const PrintArgs& args);
+// The first global print: the arguments joined by tabs, one platform log line.
+void printToLog(const PrintArgs& args);
 
+// Writes one line of the log through the global print (an empty line with no
+// arguments).
 template <typename... Args> void print(const Args&... args) {
-    if constexpr (sizeof...(Args) == 0) {
-        printRaw("");
-    } else {
-        printRaw(joinText(args...));
-    }
+    printArgs(PrintArgs{toText(args)...});
 }
+// Prints an already joined line as one argument.
+void printRaw(std::string_view line);
 
 namespace log {
 
@@ -54,12 +65,9 @@ bool resOpen();
 bool resvOpen();
 bool testOpen();
 
+// Prints the channel's prefix as the first argument, then the arguments.
 template <typename... Args> void channel(std::string_view prefix, const Args&... args) {
-    if constexpr (sizeof...(Args) == 0) {
-        printRaw(prefix);
-    } else {
-        printRaw(std::string(prefix) + '\t' + joinText(args...));
-    }
+    printArgs(PrintArgs{std::string(prefix), toText(args)...});
 }
 
 // clang-format off

@@ -28,23 +28,27 @@ Button::Button() = default;
 
 std::shared_ptr<Button> Button::create(Context& context) {
     auto button = std::make_shared<Button>();
-    setUpAsNewProp(context, *button, "button");
-    Button* b = button.get();
-    button->destroy.override([b](const Op<void()>::Super& super) {
+    setUpButton(context, *button);
+    return button;
+}
+
+void Button::setUpButton(Context& context, Button& button) {
+    setUpAsNewProp(context, button, "button");
+    Button* b = &button;
+    button.destroy.override([b](const Op<void()>::Super& super) {
         super();
         b->mCancelRadius.reset();
         b->mDown = b->mPendingCancel = false;
     });
-    button->handleTouchDown = [b](double x, double y, int i) { return b->touchDown(x, y, i); };
-    button->handleTouchMove = [b](double x, double y, int i) {
+    button.handleTouchDown = [b](double x, double y, int i) { return b->touchDown(x, y, i); };
+    button.handleTouchMove = [b](double x, double y, int i) {
         b->touchMove(x, y, i);
         return 0;
     };
-    button->handleTouchUp = [b](double x, double y, int i) {
+    button.handleTouchUp = [b](double x, double y, int i) {
         b->touchUp(x, y, i);
         return 0;
     };
-    return button;
 }
 
 int Button::touchDown(double x, double y, int index) {

@@ -29,6 +29,8 @@ class Button : public Prop {
     // What newButton makes: a prop as newProp makes it, plus the button's
     // touch handlers.
     static std::shared_ptr<Button> create(Context& context);
+    // Gives a button of a derived kind what create gives a new button.
+    static void setUpButton(Context& context, Button& button);
 
   private:
     int touchDown(double x, double y, int index);

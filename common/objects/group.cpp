@@ -46,16 +46,20 @@ void Group::setVisible(bool visible) {
 
 std::shared_ptr<Group> Group::create(Context& context) {
     auto group = std::make_shared<Group>();
-    decorateGroupChild(*group);
-    decorateTransform(context, *group);
-    decorateDragObject(*group);
-    Group& g = *group;
+    setUpGroup(context, *group);
+    return group;
+}
+
+void Group::setUpGroup(Context& context, Group& group) {
+    decorateGroupChild(group);
+    decorateTransform(context, group);
+    decorateDragObject(group);
+    Group& g = group;
     // Forgets the children without destroying or unparenting them.
-    group->destroy.override([&g](const Op<void()>::Super& super) {
+    group.destroy.override([&g](const Op<void()>::Super& super) {
         super();
         g.mChildren.clear();
     });
-    return group;
 }
 
 NIMBO_MODULE("common.objects.group") {

@@ -14,6 +14,8 @@ class Group : public Transform {
     Group();
     // What newGroup makes: a decorated group.
     static std::shared_ptr<Group> create(Context& context);
+    // Gives a group of a derived kind what create gives a new group.
+    static void setUpGroup(Context& context, Group& group);
 
     // The children, in no particular order.
     std::vector<std::shared_ptr<Transform>> getChildren() const;

@@ -9,8 +9,10 @@
 
 #include <any>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace nimbo {
 
@@ -54,9 +56,19 @@ class NavState : public State, public HasLayers, public NavScreen {
     // Registers an object with this nav state (navMgr's registerObjectSpecial).
     void registerObject(const std::shared_ptr<BaseObject>& object);
 
+    // Named numbers a screen script sets on its screen, as a rule its result
+    // events ("EVENT_PASS"), which the code that shows the screen compares
+    // with what run returns. Absent when never set.
+    void setField(const std::string& name, int value) { mFields[name] = value; }
+    std::optional<int> getField(const std::string& name) const {
+        auto found = mFields.find(name);
+        return found == mFields.end() ? std::nullopt : std::optional<int>(found->second);
+    }
+
   private:
     std::shared_ptr<Queue> mLayers;
     std::optional<int> mLastEvent;
+    std::map<std::string, int> mFields;
     bool mDestroyedMark = false;
 };
 

@@ -33,17 +33,21 @@ void Textbox::setAlignment(engine::Align align) {
 
 std::shared_ptr<Textbox> Textbox::create(Context& context) {
     auto box = std::make_shared<Textbox>();
-    decorateProp(context, *box);
-    Textbox* t = box.get();
-    box->setDeck(t->mDeck);
-    box->getClassName.override([](const auto&) { return std::string("textbox"); });
-    box->destroy.override([t](const Op<void()>::Super& super) {
+    setUpTextbox(context, *box);
+    return box;
+}
+
+void Textbox::setUpTextbox(Context& context, Textbox& box) {
+    decorateProp(context, box);
+    Textbox* t = &box;
+    box.setDeck(t->mDeck);
+    box.getClassName.override([](const auto&) { return std::string("textbox"); });
+    box.destroy.override([t](const Op<void()>::Super& super) {
         super();
         t->mText = Json();
         t->mDeck->box().setString("");
     });
-    box->setSize = [t](double width, double height) { t->mDeck->box().setRect(width, height); };
-    return box;
+    box.setSize = [t](double width, double height) { t->mDeck->box().setRect(width, height); };
 }
 
 NIMBO_MODULE("common.objects.textbox") {

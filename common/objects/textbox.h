@@ -30,6 +30,8 @@ class Textbox : public Prop {
     // What newTextbox makes: a decorated prop drawing the text box, upright
     // in the y-up world, left-justified.
     static std::shared_ptr<Textbox> create(Context& context);
+    // Gives a text box of a derived kind what create gives a new one.
+    static void setUpTextbox(Context& context, Textbox& box);
 
   private:
     std::shared_ptr<engine::TextDeck> mDeck;

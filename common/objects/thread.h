@@ -32,6 +32,10 @@ class Thread : public BaseObject {
     }
     // True while the thread is busy: started, not returned and not stopped.
     bool isRunning() const;
+    // So that util::wait can wait for a thread as for an action: active while
+    // running, done once it has returned or been stopped.
+    bool isActive() const { return isRunning(); }
+    bool isDone() const { return !isRunning(); }
     // The thread is not resumed again; its stack is released by the end of
     // the next script pass, off the call stack. Safe from inside the thread.
     void stop() override;

@@ -11,6 +11,7 @@
 #include "engine/debugDraw.h"
 #include "engine/host.h"
 #include "engine/viewport.h"
+#include "engine/web.h"
 
 #include <SDL.h>
 #include <cmath>
@@ -61,6 +62,13 @@ void openDisplay() {
     engine::Host::instance().openDisplay(title, int(std::lround(width)), int(std::lround(height)));
 }
 
+// A time limit in seconds from the configuration; a missing, zero or negative
+// value takes the default (a limit of none would let a silent server block).
+double positiveSeconds(const char* key, double fallback) {
+    double seconds = configNumber(key, fallback);
+    return seconds > 0 ? seconds : fallback;
+}
+
 // A run with --seed repeats every random choice.
 void seedFromOptions() {
     if (const auto& seed = engine::Host::instance().options().seed) util::seedRandom(*seed);
@@ -76,6 +84,9 @@ NIMBO_MODULE("common.platform.init") {
     engine::AudioSystem::instance().start(); // also when DISABLE_SOUND silences every Sound
     contextMgr.init();
     seedFromOptions();
+    // No request waits for ever: a server that never answers ends as a failure.
+    engine::WebService::instance().setTimeouts(
+        {positiveSeconds("HTTP_CONNECT_TIMEOUT", 10), positiveSeconds("HTTP_TOTAL_TIMEOUT", 30)});
     touchMgr.init();
     navMgr.init(*contextMgr.getSystemContext());
     viewport = contextMgr.getSystemContext()->newRaw<engine::Viewport>("viewport");

@@ -10,6 +10,7 @@
 #include "engine/input.h"
 #include "engine/loop.h"
 #include "engine/renderTable.h"
+#include "engine/web.h"
 
 #include <cstdio>
 #include <exception>
@@ -53,9 +54,11 @@ void assembleFrame() {
     using engine::Phase;
     engine::Loop& loop = engine::Loop::instance();
     engine::Host& host = engine::Host::instance();
-    // Input: the platform's events (mouse, keys, window, app), then the input
-    // file's entries due in this frame; touches reach the router from both.
+    // Input: the platform's events (mouse, keys, window, app), then the web
+    // requests' replies, then the input file's entries due in this frame;
+    // touches reach the router from the first and the last.
     loop.addHook(Phase::Input, [&host](double) { host.pollEvents(); });
+    engine::WebService::instance().start();
     loop.addHook(Phase::Input,
                  [&loop](double) { engine::Input::instance().deliverDue(loop.frame()); });
     // Scripts: every live coroutine resumed once, in start order.

@@ -5,8 +5,9 @@
 // to the next data file under resources/.
 //
 // Touches: the right half shows the next sprite, the left half the one
-// before; the top band goes to the next data file; the bottom band plays or
-// stops the animation (animation files only). Loaded with one argument, a
+// before; the top band goes to the next data file; the bottom band plays the
+// animation (animation files only), then each frame range that the questions
+// play from it in turn, then stops. Loaded with one argument, a
 // data file's path, it starts at that file; without, at the first one.
 #include "common/libs/flash.h"
 #include "common/libs/util.h"
@@ -22,12 +23,28 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 namespace nimbo {
 
 namespace {
 
 constexpr double BAND = 80; // height of the top and bottom touch bands
+
+// The frame ranges the questions play from each animation file, in the order
+// the bottom band plays them after the whole timeline.
+const std::map<std::string, std::vector<std::pair<int, int>>>& playedRanges() {
+    static const std::map<std::string, std::vector<std::pair<int, int>>> ranges = {
+        {"resources/episode1/AppleStand.fla", {{1, 61}, {63, 122}, {124, 150}, {151, 187}}},
+        {"resources/episode1/DropTower.fla", {{5, 80}}},
+        {"resources/episode1/RideForLine.fla",
+         {{2, 28}, {29, 55}, {58, 194}, {195, 236}, {237, 290}}},
+        {"resources/episode1/fishbowl_rotate.fla", {{3, 30}}},
+        {"resources/episode1/monkey.fla", {{4, 38}, {42, 55}, {81, 93}}},
+        {"resources/episode2/smokepuffs.fla", {{1, 13}, {13, 25}}},
+    };
+    return ranges;
+}
 
 // Every data file under resources/, sorted.
 std::vector<std::string> dataFiles() {
@@ -59,7 +76,7 @@ class ArtViewer {
         mProp->setLayer(layer);
         mTitle = text(layer, 285, 10);
         mHelp = text(layer, -295, 8);
-        mHelp->setString("left / right: sprite    top: next file    bottom: play / stop");
+        mHelp->setString("left / right: sprite    top: next file    bottom: play, ranges, stop");
         mFiles = dataFiles();
     }
 
@@ -86,6 +103,7 @@ class ArtViewer {
         mDeck.reset();
         mAnimated = false;
         mSprite = 1;
+        mRange = -1;
         if (mFiles.empty()) {
             mTitle->setString("no data files under resources/");
             return;
@@ -110,6 +128,7 @@ class ArtViewer {
 
     void showSprite() {
         stopAnim(*mProp);
+        mRange = -1;
         mProp->setDeck(mDeck);
         mProp->setIndex(mSprite);
         mTitle->setString(mFiles[mFile] + "   sprite " + std::to_string(mSprite) + " of " +
@@ -130,14 +149,29 @@ class ArtViewer {
         }
     }
 
+    // Whole timeline, then each played range, then stop.
     void togglePlay() {
         if (!mAnimated) return;
-        if (mAnim->isPlaying()) {
+        const std::string& file = mFiles[mFile];
+        auto found = playedRanges().find(file);
+        size_t ranges = found == playedRanges().end() ? 0 : found->second.size();
+        if (mAnim->isPlaying() && mRange >= int(ranges)) {
+            mRange = -1;
+            mAnim->load(file);
             showSprite();
             return;
         }
+        ++mRange;
+        if (mRange == 0) {
+            mAnim->load(file);
+            mTitle->setString(file + "   playing all frames, looped");
+        } else {
+            auto [from, to] = found->second[mRange - 1];
+            mAnim->load(file, from, to);
+            mTitle->setString(file + "   playing frames " + std::to_string(from) + "-" +
+                              std::to_string(to) + ", looped");
+        }
         playAnim(*mProp, mAnim, true);
-        mTitle->setString(mFiles[mFile] + "   playing all frames, looped");
     }
 
     std::shared_ptr<Context> mContext;
@@ -149,6 +183,7 @@ class ArtViewer {
     std::vector<std::string> mFiles;
     size_t mFile = 0;
     int mSprite = 1;
+    int mRange = -1; // playing: 0 the whole timeline, n the n-th played range
 };
 
 } // namespace

@@ -30,17 +30,19 @@ std::vector<Point> corners(const Piece& piece, const Image& image) {
     std::vector<Point> result;
     for (Point p : {Point{-hw, -hh}, Point{hw, -hh}, Point{hw, hh}, Point{-hw, hh}}) {
         double x = p.x * piece.sx, y = p.y * piece.sy;
-        result.push_back({tidy(piece.x + x * c - y * s), tidy(piece.y + x * s + y * c)});
+        double px = piece.x + x * c - y * s, py = piece.y + x * s + y * c;
+        const auto& m = piece.pose;
+        result.push_back({tidy(m[0] * px + m[2] * py + m[4]), tidy(m[1] * px + m[3] * py + m[5])});
     }
     return result;
 }
 
 OrderedJson quadOf(const Piece& piece, const Image& image) {
     auto p = corners(piece, image);
-    // A turn by a multiple of half a turn keeps the image's edges on the axes:
-    // the rectangle form describes it, mirrored where x0 > x1 or y0 > y1.
-    double turns = piece.rotation / 180.0;
-    if (std::abs(turns - std::round(turns)) < 1e-9)
+    // A turn by a multiple of half a turn keeps the image's top and bottom
+    // edges level: the rectangle form describes it, mirrored where x0 > x1 or
+    // y0 > y1.
+    if (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x)
         return {{"x0", p[0].x}, {"y0", p[0].y}, {"x1", p[2].x}, {"y1", p[2].y}};
     auto corner = [](Point v) { return OrderedJson{{"x", v.x}, {"y", v.y}}; };
     return {{"v0", corner(p[3])}, {"v1", corner(p[2])}, {"v2", corner(p[1])}, {"v3", corner(p[0])}};

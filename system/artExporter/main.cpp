@@ -7,15 +7,21 @@
 //               --work DIR [--contact SHEET.png] [--depfile FILE]
 //
 // The atlas is written beside the data file under the manifest's texture name.
+// A plain image (one picture that the game loads by its file name) is one SVG
+// rendered at its own size, one pixel a unit:
+//
+//   artExporter --image FILE.svg --name resources/x.png --out OUT.png [--depfile FILE]
 #include "system/artExporter/atlas.h"
 #include "system/artExporter/contactSheet.h"
 #include "system/artExporter/deck.h"
 #include "system/artExporter/manifest.h"
 
+#include <SDL_image.h>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -28,11 +34,15 @@ std::map<std::string, std::string> readArguments(int argc, char** argv) {
         if (key.rfind("--", 0) != 0) throw std::runtime_error("unexpected argument " + key);
         args[key.substr(2)] = argv[i + 1];
     }
-    for (const char* needed : {"manifest", "name", "data", "work"})
+    const bool image = args.count("image");
+    for (const char* needed : image ? std::vector<const char*>{"name", "out"}
+                                    : std::vector<const char*>{"manifest", "name", "data", "work"})
         if (!args.count(needed))
             throw std::runtime_error(std::string("missing --") + needed +
                                      "\nusage: artExporter --manifest FILE --name NAME --data "
-                                     "OUT --work DIR [--contact PNG] [--depfile FILE]");
+                                     "OUT --work DIR [--contact PNG] [--depfile FILE]\n"
+                                     "       artExporter --image SVG --name NAME --out PNG "
+                                     "[--depfile FILE]");
     return args;
 }
 
@@ -53,7 +63,34 @@ void writeText(const std::filesystem::path& file, const std::string& text,
     std::filesystem::rename(partial, file);
 }
 
+// Renders a plain image and reads it back: a missing or mis-sized result
+// fails the build, naming the image.
+void runImage(const std::map<std::string, std::string>& args) {
+    const std::string& name = args.at("name");
+    std::filesystem::path svg = args.at("image"), out = args.at("out");
+    auto [width, height] = svgSize(svg);
+    const int w = int(width + 0.5), h = int(height + 0.5);
+    std::filesystem::create_directories(out.parent_path());
+    std::filesystem::remove(out);
+    std::filesystem::path partial = out.string() + ".partial.png";
+    runProgram({"rsvg-convert", "--width", std::to_string(w), "--height", std::to_string(h),
+                "--format", "png", "--output", partial.string(), svg.string()},
+               name);
+    SDL_Surface* written = IMG_Load(partial.c_str());
+    if (!written) throw std::runtime_error(name + ": cannot read back " + partial.string());
+    const bool sized = written->w == w && written->h == h;
+    SDL_FreeSurface(written);
+    if (!sized)
+        throw std::runtime_error(name + ": the rendered image is not " + std::to_string(w) + " x " +
+                                 std::to_string(h));
+    std::filesystem::rename(partial, out);
+    if (args.count("depfile"))
+        std::ofstream(args.at("depfile"))
+            << out.string() << ": " << std::filesystem::weakly_canonical(svg).string() << "\n";
+}
+
 void run(const std::map<std::string, std::string>& args) {
+    if (args.count("image")) return runImage(args);
     std::filesystem::path data = args.at("data"), work = args.at("work");
     Manifest manifest = readManifest(args.at("manifest"), args.at("name"));
     std::filesystem::create_directories(work);

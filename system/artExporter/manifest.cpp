@@ -1,4 +1,5 @@
 #include "system/artExporter/manifest.h"
+#include "system/artExporter/tween.h"
 
 #include <charconv>
 #include <cstdint>
@@ -86,22 +87,6 @@ Count readCount(const Json& value, const std::string& key, const std::string& da
     fail(dataName, what + " must be a number or \">=N\"");
 }
 
-Piece readPiece(const Json& item, const Manifest& manifest) {
-    if (!item.is_object() || !item.contains("image"))
-        fail(manifest.dataName, "a piece needs an \"image\"");
-    Piece piece;
-    piece.image = item.at("image").get<std::string>();
-    if (!manifest.images.count(piece.image))
-        fail(manifest.dataName, "piece names unknown image \"" + piece.image + "\"");
-    double scale = item.value("scale", 1.0);
-    piece.x = item.value("x", 0.0);
-    piece.y = item.value("y", 0.0);
-    piece.sx = item.value("sx", 1.0) * scale;
-    piece.sy = item.value("sy", 1.0) * scale;
-    piece.rotation = item.value("rot", 0.0);
-    return piece;
-}
-
 void readImages(const Json& images, const std::filesystem::path& folder, Manifest& manifest) {
     for (const auto& [name, value] : images.items()) {
         Image image;
@@ -118,6 +103,22 @@ void readImages(const Json& images, const std::filesystem::path& folder, Manifes
 }
 
 } // namespace
+
+Piece readPiece(const Json& item, const Manifest& manifest) {
+    if (!item.is_object() || !item.contains("image"))
+        fail(manifest.dataName, "a piece needs an \"image\"");
+    Piece piece;
+    piece.image = item.at("image").get<std::string>();
+    if (!manifest.images.count(piece.image))
+        fail(manifest.dataName, "piece names unknown image \"" + piece.image + "\"");
+    double scale = item.value("scale", 1.0);
+    piece.x = item.value("x", 0.0);
+    piece.y = item.value("y", 0.0);
+    piece.sx = item.value("sx", 1.0) * scale;
+    piece.sy = item.value("sy", 1.0) * scale;
+    piece.rotation = item.value("rot", 0.0);
+    return piece;
+}
 
 std::string Count::describe() const {
     return (atLeast ? "at least " : "") + std::to_string(value);
@@ -167,6 +168,11 @@ Manifest readManifest(const std::filesystem::path& file, const std::string& data
             fail(dataName, "manifest " + file.string() + ": " + error.what());
         }
         for (const Json& sprite : json.at("sprites")) {
+            if (sprite.is_object()) {
+                for (Sprite& tweened : expandRun(sprite, manifest))
+                    manifest.sprites.push_back(std::move(tweened));
+                continue;
+            }
             Sprite entry;
             for (const Json& piece : sprite)
                 entry.pieces.push_back(readPiece(piece, manifest));
@@ -174,7 +180,7 @@ Manifest readManifest(const std::filesystem::path& file, const std::string& data
             manifest.sprites.push_back(std::move(entry));
         }
         if (manifest.animation)
-            manifest.frames = json.at("frames").get<std::vector<int>>();
+            manifest.frames = readFrames(json.at("frames"), manifest);
         else if (json.contains("frames"))
             fail(dataName, "a sheet has no frames");
         for (const auto& [key, value] : json.at("declares").items())

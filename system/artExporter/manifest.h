@@ -1,8 +1,10 @@
 #pragma once
 // The manifest of one exported data file: its images (SVG sources), its
 // sprites made of placed pieces, its frames and the counts it declares.
+#include <array>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +22,9 @@ struct Image {
 };
 
 // One image placed on the stage: its centre at (x, y) (y down), scaled by
-// (sx, sy) (negative mirrors), then turned `rotation` degrees clockwise.
+// (sx, sy) (negative mirrors), then turned `rotation` degrees clockwise, and
+// last carried by `pose` (x' = a x + c y + e, y' = b x + d y + f, as {a, b,
+// c, d, e, f}): the move of a whole tweened pose, identity for a plain piece.
 struct Piece {
     std::string image;
     double x = 0;
@@ -28,6 +32,7 @@ struct Piece {
     double sx = 1;
     double sy = 1;
     double rotation = 0;
+    std::array<double, 6> pose = {1, 0, 0, 1, 0, 0};
 };
 
 struct Sprite {
@@ -56,6 +61,10 @@ struct Manifest {
 
 // Reads a manifest; every error names `dataName`.
 Manifest readManifest(const std::filesystem::path& file, const std::string& dataName);
+
+// One piece of a sprite as a manifest writes it ({"image", "x", "y", "scale",
+// "sx", "sy", "rot"}); errors name the data file.
+Piece readPiece(const nlohmann::json& item, const Manifest& manifest);
 
 // The size an SVG declares on its root element (width and height, in units).
 std::pair<double, double> svgSize(const std::filesystem::path& svg);

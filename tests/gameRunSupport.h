@@ -1,0 +1,113 @@
+#pragma once
+// Whole-game runs of the menus and the episode flow: a working folder with a
+// changed configuration (and, for the flow, the test episodes), input files
+// of touches at world points, the progress file and screenshot pixels.
+#include "tests/testSupport.h"
+
+#include <SDL_image.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+using Json = nlohmann::json;
+
+// Reads a configuration file (comments allowed), sets the keys, writes it back.
+inline void editConfig(const std::filesystem::path& file, const Json& keys) {
+    std::ifstream in(file);
+    Json doc = Json::parse(in, nullptr, true, true);
+    for (const auto& [key, value] : keys.items())
+        doc[0][key] = value;
+    std::ofstream(file, std::ios::trunc) << doc.dump(2);
+}
+
+// A working folder whose development and release configurations both get the
+// keys; with testEpisodes, episodes/ holds the test episodes instead of the game's.
+inline std::filesystem::path gameDir(const std::string& name, const Json& keys,
+                                     bool testEpisodes = false) {
+    std::filesystem::path dir = makeWorkDir(name);
+    for (const char* file : {"config", "default.config"})
+        editConfig(dir / file, keys);
+    if (testEpisodes) {
+        std::filesystem::remove(dir / "episodes");
+        std::filesystem::copy(std::filesystem::path(NIMBO_SOURCE_DIR) / "tests/fixtures/episodes",
+                              dir / "episodes");
+    }
+    return dir;
+}
+
+// Builds an input file of taps (a touch-down and, two frames later, its
+// release) at world points of the 960 x 640 screen.
+class Taps {
+  public:
+    Taps& tap(int frame, double worldX, double worldY) {
+        double x = 480 + worldX, y = 320 - worldY;
+        mEntries.push_back({{"frame", frame}, {"touch", "down"}, {"x", x}, {"y", y}});
+        mEntries.push_back({{"frame", frame + 2}, {"touch", "up"}, {"x", x}, {"y", y}});
+        return *this;
+    }
+    Taps& back(int frame) {
+        mEntries.push_back({{"frame", frame}, {"key", "back"}});
+        return *this;
+    }
+    void write(const std::filesystem::path& file) const {
+        Json list = mEntries;
+        std::stable_sort(list.begin(), list.end(), [](const Json& a, const Json& b) {
+            return a["frame"].get<int>() < b["frame"].get<int>();
+        });
+        std::ofstream(file, std::ios::trunc) << list.dump();
+    }
+
+  private:
+    std::vector<Json> mEntries;
+};
+
+// The index of the first line at or after `from` that contains the text, or -1.
+inline int findLine(const std::vector<std::string>& lines, const std::string& text, int from = 0) {
+    for (int i = std::max(from, 0); i < int(lines.size()); ++i)
+        if (lines[i].find(text) != std::string::npos) return i;
+    return -1;
+}
+
+inline int countLines(const std::vector<std::string>& lines, const std::string& text) {
+    return int(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    }));
+}
+
+// The progress file of a working folder.
+inline Json progress(const std::filesystem::path& dir) {
+    std::ifstream in(dir / "gamestate.json");
+    return Json::parse(in, nullptr, true, true);
+}
+
+// A pixel of a saved screenshot as 0xRRGGBB (0 when the file cannot be read).
+inline std::uint32_t screenshotPixel(const std::filesystem::path& file, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) return 0;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return 0;
+    std::uint32_t pixel =
+        static_cast<const std::uint32_t*>(argb->pixels)[y * (argb->pitch / 4) + x] & 0xFFFFFF;
+    SDL_FreeSurface(argb);
+    return pixel;
+}
+
+inline int red(std::uint32_t rgb) {
+    return int(rgb >> 16) & 0xFF;
+}
+inline int green(std::uint32_t rgb) {
+    return int(rgb >> 8) & 0xFF;
+}
+inline int blue(std::uint32_t rgb) {
+    return int(rgb) & 0xFF;
+}
+
+} // namespace testing_support

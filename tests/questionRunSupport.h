@@ -1,0 +1,211 @@
+#pragma once
+// Question scripts played through the real game headless at a fixed step:
+// DIRECT_TO_QUESTION straight to one slot (repeated after each pass, no
+// continue spent), injected touches at world points, and as witnesses the
+// desktop analytics stub's lines in the log and the progress file.
+#include "tests/gameRunSupport.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A direct run's timing (fixed step, straight to the slot): the question's
+// time counts from frame kTimeZero, and its touches work from kFirstFrame.
+inline constexpr int kTimeZero = 12;
+inline constexpr int kFirstFrame = 16;
+
+// Frames per second of the fixed step.
+inline constexpr int kFps = 60;
+
+// The keys of a direct run to slot `q` of scene `sc` of episode `ep`.
+inline Json directKeys(int ep, int sc, int q, bool goOn = false, Json more = Json::object()) {
+    Json keys = {
+        {"ENABLE_APSALAR_LOGS", true},
+        {"ENABLE_TEST_LOGS", true},
+        {"TEST_LOAD_RANDOM_WALK", false},
+        {"DIRECT_TO_QUESTION", true},
+        {"DIRECT_TO_QUESTION_TARGET", {{"ep", ep}, {"sc", sc}, {"q", q}, {"continue", goOn}}}};
+    for (const auto& [key, value] : more.items())
+        keys[key] = value;
+    return keys;
+}
+
+// An input file of touches at world points of the 960 x 640 screen (the
+// headless window is 960 x 640, so window = (480 + x, 320 - y)).
+class Touches {
+  public:
+    Touches& down(int frame, double x, double y, int finger = 0) {
+        return add(frame, "down", x, y, finger);
+    }
+    Touches& move(int frame, double x, double y, int finger = 0) {
+        return add(frame, "move", x, y, finger);
+    }
+    Touches& up(int frame, double x, double y, int finger = 0) {
+        return add(frame, "up", x, y, finger);
+    }
+    // A touch-down and its release two frames later at the same point.
+    Touches& tap(int frame, double x, double y, int finger = 0) {
+        return down(frame, x, y, finger).up(frame + 2, x, y, finger);
+    }
+    Touches& back(int frame) {
+        mFrames.push_back(frame);
+        mEntries.push_back({{"frame", frame}, {"key", "back"}});
+        return *this;
+    }
+    // Entries in frame order (stable); the order is taken from the frames
+    // kept beside them, so sorting never reads the documents.
+    void write(const std::filesystem::path& file) const {
+        std::vector<std::size_t> order(mEntries.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [this](std::size_t a, std::size_t b) { return mFrames[a] < mFrames[b]; });
+        Json list = Json::array();
+        for (std::size_t i : order)
+            list.push_back(mEntries[i]);
+        std::ofstream(file, std::ios::trunc) << list.dump();
+    }
+
+  private:
+    Touches& add(int frame, const char* phase, double x, double y, int finger) {
+        mFrames.push_back(frame);
+        mEntries.push_back({{"frame", frame},
+                            {"touch", phase},
+                            {"x", 480 + x},
+                            {"y", 320 - y},
+                            {"finger", finger}});
+        return *this;
+    }
+    std::vector<int> mFrames;
+    std::vector<Json> mEntries;
+};
+
+// One analytics event of the stub's log: its name and its data lines.
+struct Report {
+    std::string name;
+    std::map<std::string, std::string> data; // key -> value as logged ("\"8,2\"", "1")
+    std::string get(const std::string& key) const {
+        auto found = data.find(key);
+        return found == data.end() ? std::string() : found->second;
+    }
+};
+
+// Every event of the log whose name starts with `prefix`, in order.
+inline std::vector<Report> reports(const std::vector<std::string>& lines,
+                                   const std::string& prefix = "play_ep") {
+    const std::string marker = "apsalar event called \"";
+    std::vector<Report> found;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto at = lines[i].find(marker);
+        if (at == std::string::npos) continue;
+        std::string name = lines[i].substr(at + marker.size());
+        name = name.substr(0, name.find('"'));
+        if (name.rfind(prefix, 0) != 0) continue;
+        Report report{name, {}};
+        for (std::size_t j = i + 1; j < lines.size(); ++j) {
+            const std::string& line = lines[j];
+            if (line.find("apsalar event called") != std::string::npos) break;
+            auto eq = line.find(" = ");
+            if (line.rfind("apslr:", 0) != 0 || eq == std::string::npos) {
+                if (line.find("----") != std::string::npos) break;
+                continue;
+            }
+            std::string key = line.substr(6, eq - 6);
+            key.erase(0, key.find_first_not_of(" \t"));
+            report.data[key] = line.substr(eq + 3);
+        }
+        found.push_back(report);
+    }
+    return found;
+}
+
+// The touch cell that a report names for a world point: window pixels
+// divided into cells of 64, counted from 1.
+inline std::string cellOf(double x, double y) {
+    int gx = int(std::floor((480 + x) / 64)) + 1, gy = int(std::floor((320 - y) / 64)) + 1;
+    return "\"" + std::to_string(gx) + "," + std::to_string(gy) + "\"";
+}
+
+// A step of episode 1 in the progress file.
+inline Json progressStep(const Json& progress, int sc, int q, int k = 1) {
+    return progress["episodes"][0]["scenes"][sc - 1]["questions"][q - 1]["steps"][k - 1];
+}
+
+// A direct run of one slot: the working folder, the touches, the frames.
+struct DirectRun {
+    RunResult run;
+    std::vector<std::string> lines;
+    std::vector<Report> plays;
+    Json progress;
+};
+
+inline DirectRun playDirect(const std::string& name, int sc, int q, const Touches& touches,
+                            int frames, std::vector<std::string> more = {},
+                            Json keys = Json::object(), bool goOn = false) {
+    auto dir = gameDir(name, directKeys(1, sc, q, goOn, keys));
+    touches.write(dir / "input.json");
+    std::vector<std::string> args = {"--headless",           "--seed",  "7",         "--frames",
+                                     std::to_string(frames), "--input", "input.json"};
+    args.insert(args.end(), more.begin(), more.end());
+    // Only the question reports (not the episode's and the scene's).
+    DirectRun result;
+    result.run = runGame(args, dir, 120);
+    result.lines = result.run.lines();
+    result.plays = reports(result.lines, "play_ep1_sc" + std::to_string(sc) + "_q");
+    if (std::filesystem::exists(dir / "gamestate.json")) result.progress = progress(dir);
+    return result;
+}
+
+// The time a step has been played when a report made `delay` seconds after
+// the decisive frame is recorded.
+inline double spentAt(int frame, double delay) {
+    return double(frame - kTimeZero) / kFps + delay;
+}
+
+// One report a path must make: its label, the step it counts for, the
+// result ("1" or "0"), the touch cell (empty: reported without one) and the
+// step's time spent when it was made.
+struct Expect {
+    std::string label;
+    int step;
+    std::string result;
+    std::string cell;
+    double spent;
+};
+
+// One path through one question: its touches and the reports it makes, in
+// order (none: nothing is reported).
+struct Path {
+    std::string name;
+    int slot;
+    Touches touches;
+    int frames;
+    std::vector<Expect> reports;
+    std::vector<std::string> args = {};
+};
+
+// Plays the path and checks its reports against the stub's log and the progress file.
+inline void expectPath(int sc, const Path& path, double tolerance = 0.04) {
+    SCOPED_TRACE(path.name);
+    DirectRun run = playDirect("sc" + std::to_string(sc) + "_" + path.name, sc, path.slot,
+                               path.touches, path.frames, path.args);
+    ASSERT_EQ(run.run.status, 0) << run.run.output;
+    EXPECT_EQ(countLines(run.lines, "METRICS WARNING"), 0) << run.run.output;
+    ASSERT_EQ(run.plays.size(), path.reports.size()) << run.run.output;
+    for (std::size_t i = 0; i < path.reports.size(); ++i) {
+        const Expect& expect = path.reports[i];
+        const Report& report = run.plays[i];
+        EXPECT_EQ(report.name, "play_" + expect.label);
+        EXPECT_EQ(report.get("result"), expect.result);
+        std::string coord = report.get(expect.result == "1" ? "pass_coord" : "fail_coord");
+        EXPECT_EQ(coord, expect.cell.empty() ? "\"nil,nil\"" : expect.cell) << expect.label;
+        Json step = progressStep(run.progress, sc, path.slot, expect.step);
+        EXPECT_EQ(step[expect.result == "1" ? "totalPasses" : "totalFails"].get<int>(), 1);
+        EXPECT_NEAR(step["totalTimeSpent"].get<double>(), expect.spent, tolerance) << expect.label;
+    }
+}
+
+} // namespace testing_support
