@@ -17,6 +17,7 @@
 #include "common/objects/prop.h"
 #include "common/objects/thread.h"
 #include "common/platform/environment.h"
+#include "engine/action.h"
 #include "engine/deck.h"
 #include "engine/layer.h"
 #include "engine/loop.h"
@@ -78,6 +79,7 @@ struct Framework {
         nimbo::contextMgr.reset();
         nimbo::resetLoadedModules();
         requireFramework();
+        nimbo::installThreadScheduler(); // as the frame's assembly does at start-up
         context = nimbo::contextMgr.newContext();
     }
     ~Framework() {
@@ -172,6 +174,8 @@ static void BM_ArtViewerOverBareFrame(benchmark::State& state) {
     nimbo::viewport = letterbox(w, h);
     nimbo::navMgr.reset();
     nimbo::navMgr.init(*framework.context);
+    engine::ActionManager::instance().attach(engine::Loop::instance());
+    engine::RenderTable::instance().attach(engine::Loop::instance());
     auto nav = nimbo::navMgr.load(framework.context, "scene", "scenes/test/artViewer",
                                   {std::string("resources/buttons.fla")});
     nimbo::newThread(framework.context)->run([nav] { nimbo::navMgr.goTo(nav); });

@@ -38,13 +38,17 @@ void AudioSystem::start() {
         // Not a game log line: the log stays the same with or without audio.
         std::fprintf(stderr, "sound: no audio device; sounds keep their state but are not heard\n");
     }
-    mHook = Loop::instance().addHook(Phase::Actions, [this](double dt) { update(dt); });
     // Closes the device at exit; sounds destroyed later no longer touch OpenAL.
     static const bool closedAtExit = [] {
         std::atexit([] { AudioSystem::instance().shutdown(); });
         return true;
     }();
     (void)closedAtExit;
+}
+
+void AudioSystem::attach(Loop& loop) {
+    if (mHook) loop.removeHook(mHook);
+    mHook = loop.addHook(Phase::Actions, [this](double dt) { update(dt); });
 }
 
 void AudioSystem::setMasterVolume(double volume) {

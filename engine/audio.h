@@ -8,15 +8,15 @@
 
 namespace engine {
 
+class Loop;
 class Sound;
 
 class AudioSystem {
   public:
     static AudioSystem& instance();
 
-    // Opens the default device and hooks the update into the loop's Actions
-    // stage. A second call does nothing. Never throws: without a device the
-    // system runs silently.
+    // Opens the default device. A second call does nothing. Never throws:
+    // without a device the system runs silently.
     void start();
     bool started() const { return mStarted; }
     // Whether sounds reach a real OpenAL context (the null backend counts).
@@ -30,6 +30,8 @@ class AudioSystem {
 
     // Steps every live sound by dt seconds (called from the loop).
     void update(double dt);
+    // Hooks update into the loop's Actions stage (again after a loop reset replaces it).
+    void attach(Loop& loop);
 
     // Releases every sound's OpenAL objects and closes the device; sounds
     // stay usable without a device afterwards.

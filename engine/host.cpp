@@ -32,30 +32,29 @@ void Host::start(const Options& options) {
     Loop& loop = Loop::instance();
     loop.setFixedStep(options.fixedStep);
     loop.setThrottled(!options.headless);
-    loop.addHook(Phase::Input, [this](double) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) Loop::instance().quit();
-            for (std::size_t i = 0; i < mEventHandlers.size(); ++i)
-                mEventHandlers[i](event);
+}
+
+void Host::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) Loop::instance().quit();
+        for (std::size_t i = 0; i < mEventHandlers.size(); ++i)
+            mEventHandlers[i](event);
+    }
+}
+
+void Host::endFrame() {
+    std::int64_t frame = Loop::instance().frame();
+    for (const ScreenshotRequest& shot : mOptions.screenshots) {
+        if (shot.frame != frame) continue;
+        try {
+            mDisplay.saveScreenshot(shot.file);
+        } catch (const std::exception& e) {
+            printLine(std::string("ERROR: ") + e.what());
+            ++mFailedScreenshots;
         }
-    });
-    // Replies are handled between frames, after the platform's events.
-    WebService::instance().start();
-    loop.addHook(Phase::Draw, [this](double) { mDisplay.clear(); });
-    loop.addHook(Phase::Frame, [this](double) {
-        std::int64_t frame = Loop::instance().frame();
-        for (const ScreenshotRequest& shot : mOptions.screenshots) {
-            if (shot.frame != frame) continue;
-            try {
-                mDisplay.saveScreenshot(shot.file);
-            } catch (const std::exception& e) {
-                printLine(std::string("ERROR: ") + e.what());
-                ++mFailedScreenshots;
-            }
-        }
-        mDisplay.present();
-    });
+    }
+    mDisplay.present();
 }
 
 void Host::openDisplay(const std::string& title, int width, int height) {

@@ -1,6 +1,6 @@
 #pragma once
-// The host: starts SDL, owns the display, and hooks clearing, screenshots,
-// presenting and platform events into the frame loop.
+// The host: starts SDL, owns the display, polls platform events and ends each
+// frame with its screenshots and presenting (the frame's assembly hooks them).
 #include "engine/display.h"
 #include "engine/options.h"
 
@@ -15,8 +15,12 @@ class Host {
   public:
     static Host& instance();
 
-    // Starts SDL (dummy drivers when headless) and the loop's hooks.
+    // Starts SDL (dummy drivers when headless) and sets the loop's step and pacing.
     void start(const Options& options);
+    // Polls the platform's events for the handlers; a quit request ends the loop.
+    void pollEvents();
+    // Saves the screenshots due in this frame, then presents the display.
+    void endFrame();
     // Opens the display; called by start-up once the size is known.
     void openDisplay(const std::string& title, int width, int height);
     Display& display() { return mDisplay; }

@@ -38,8 +38,6 @@ void Input::start(const Options& options) {
     // A device reports the app's start when it launches; desktop builds have no such event.
     mLaunchPending = kind != PlatformKind::Desktop;
     Host::instance().addEventHandler([this](const SDL_Event& event) { handleEvent(event); });
-    mHook = Loop::instance().addHook(Phase::Input,
-                                     [this](double) { deliverDue(Loop::instance().frame()); });
     mStarted = true;
 }
 
@@ -140,8 +138,6 @@ void Input::setScript(std::vector<InputEntry> entries) {
 }
 
 void Input::reset() {
-    if (mHook) Loop::instance().removeHook(mHook);
-    mHook = 0;
     mTouchSensor = std::make_shared<TouchSensor>();
     mLevelSensor.setKind(LevelSensor::Kind::None);
     mLifecycle.reset();

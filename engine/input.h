@@ -32,7 +32,7 @@ class Input {
     static Input& instance();
 
     // Reads the options' input file (throws InputFileError naming the file and
-    // the entry), then hooks SDL events and the loop's Input phase. On a
+    // the entry), then takes the host's SDL events. On a
     // simulated device the app's start (not resumed) is reported in frame 0.
     void start(const Options& options);
     bool started() const { return mStarted; }
@@ -68,7 +68,6 @@ class Input {
     std::size_t mNext = 0;
     bool mLaunchPending = false;
     bool mStarted = false;
-    int mHook = 0;
 };
 
 } // namespace engine

@@ -12,15 +12,13 @@ namespace engine {
 class Display;
 
 // The stages of one frame, run in this order. Hooks of one stage run in the
-// order they were added. What runs in each, and who adds it:
+// order they were added; the host program's assembleFrame adds them all.
 enum class Phase {
-    Input,   // platform events (Host::start), injected inputs and touches (Input::start)
-    Scripts, // every live coroutine resumed once (the framework's thread scheduler)
-    Actions, // eased actions and animation players (ActionManager::attach, from navMgr's
-             // init), sound fades (AudioSystem::start), the physics world while it runs
-    Draw,    // the display cleared (Host::start), then the render table
-             // (RenderTable::attach, from navMgr's init)
-    Frame,   // screenshots, then present (Host::start)
+    Input,   // platform events, then the input file's entries due
+    Scripts, // every live coroutine resumed once
+    Actions, // sounds, eased actions and animation players, running physics worlds
+    Draw,    // the display cleared, then the render table
+    Frame,   // screenshots, then present
 };
 
 class Loop {

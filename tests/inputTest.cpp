@@ -210,6 +210,9 @@ TEST_F(InputTest, InputFileEntriesArriveInTheirFramesOnASimulatedDevice) {
     options.inputFile = (dir / "in.json").string();
     Input& input = Input::instance();
     input.start(options);
+    // The frame's assembly delivers the due entries in the Input phase.
+    engine::Loop::instance().addHook(
+        engine::Phase::Input, [&](double) { input.deliverDue(engine::Loop::instance().frame()); });
     std::vector<std::string> got;
     input.touchSensor().setCallback([&](const TouchEvent& e) {
         got.push_back(std::to_string(engine::Loop::instance().frame()) + " " + describe(e));

@@ -20,6 +20,7 @@ class ObjectsTest : public ::testing::Test {
              {"common.objects.thread", "common.objects.state", "common.objects.fsm",
               "common.objects.stack", "common.objects.queue", "common.objects.sandbox"})
             nimbo::safe::require(module);
+        nimbo::installThreadScheduler(); // as the frame's assembly does at start-up
         context = nimbo::contextMgr.newContext();
         context->setLabel("test");
     }

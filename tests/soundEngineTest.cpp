@@ -39,6 +39,7 @@ void playFor(double seconds) {
 void startAudio() {
     setenv("ALSOFT_DRIVERS", "null", 0);
     engine::AudioSystem::instance().start();
+    engine::AudioSystem::instance().attach(engine::Loop::instance());
     engine::ActionManager::instance().attach(engine::Loop::instance());
 }
 

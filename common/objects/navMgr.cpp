@@ -28,9 +28,6 @@ void NavMgr::init(Context& context) {
     mForeground = newStack(context);
     mMainFsm = newFsm(context);
     mMainState = newState(context);
-    engine::Loop& loop = engine::Loop::instance();
-    engine::ActionManager::instance().attach(loop);
-    engine::RenderTable::instance().attach(loop);
     attachTouchRouting(*this);
 }
 

@@ -27,8 +27,7 @@ class NavMgr {
     static constexpr int TOUCH_SHARE = nimbo::TOUCH_SHARE;
 
     // Makes the stacks, the main Fsm and the main State in the context,
-    // registers every object made from now on, hooks the render table and the
-    // actions into the frame loop and attaches touch routing.
+    // registers every object made from now on and attaches touch routing.
     void init(Context& context);
     // Runs the main function as the main State's script (without yielding).
     // Raises the missing-parameter error without a function. An error that

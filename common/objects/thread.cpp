@@ -145,7 +145,6 @@ void installThreadScheduler() {
 NIMBO_MODULE("common.objects.thread") {
     contextMgr.registerFactoryMethod(newThread,
                                      [](Context&) { return std::make_shared<Thread>(); });
-    installThreadScheduler();
 }
 
 } // namespace nimbo

@@ -54,8 +54,8 @@ class Thread : public BaseObject {
 
 inline const FactoryMethod<Thread> newThread{"newThread"};
 
-// Adds the script pass to the frame loop's Scripts phase (start-up does it;
-// tests call it again after resetting the loop).
+// Adds the script pass to the frame loop's Scripts phase (the frame's assembly
+// does it; tests call it again after resetting the loop).
 void installThreadScheduler();
 
 } // namespace nimbo

@@ -3,11 +3,14 @@
 #include "common/libs/log.h"
 #include "common/libs/safe.h"
 #include "common/objects/thread.h"
+#include "engine/action.h"
 #include "engine/audio.h"
 #include "engine/device.h"
 #include "engine/host.h"
 #include "engine/input.h"
 #include "engine/loop.h"
+#include "engine/renderTable.h"
+#include "engine/web.h"
 
 #include <cstdio>
 #include <exception>
@@ -22,6 +25,7 @@ int runGame(const engine::Options& options) {
     host.start(options);
     // Reads the input file first: a malformed one ends the run before start-up.
     engine::Input::instance().start(options);
+    assembleFrame();
     engine::DeviceInfo& device = engine::device();
     device.viewWidth = options.viewWidth;
     device.viewHeight = options.viewHeight;
@@ -45,6 +49,30 @@ int runGame(const engine::Options& options) {
 }
 
 } // namespace
+
+void assembleFrame() {
+    using engine::Phase;
+    engine::Loop& loop = engine::Loop::instance();
+    engine::Host& host = engine::Host::instance();
+    // Input: the platform's events (mouse, keys, window, app), then the web
+    // requests' replies, then the input file's entries due in this frame;
+    // touches reach the router from the first and the last.
+    loop.addHook(Phase::Input, [&host](double) { host.pollEvents(); });
+    engine::WebService::instance().start();
+    loop.addHook(Phase::Input,
+                 [&loop](double) { engine::Input::instance().deliverDue(loop.frame()); });
+    // Scripts: every live coroutine resumed once, in start order.
+    installThreadScheduler();
+    // Actions: sound streams and fades, then eased actions and animation
+    // players; then each physics world while it runs (PhysicsWorld::start).
+    engine::AudioSystem::instance().attach(loop);
+    engine::ActionManager::instance().attach(loop);
+    // Draw: the display cleared, then the render table, bottom layer first.
+    loop.addHook(Phase::Draw, [&host](double) { host.display().clear(); });
+    engine::RenderTable::instance().attach(loop);
+    // Frame: the screenshots due now, then the display presented.
+    loop.addHook(Phase::Frame, [&host](double) { host.endFrame(); });
+}
 
 int runHost(int argc, const char* const* argv) {
     engine::Options options;

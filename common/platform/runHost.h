@@ -7,4 +7,8 @@ namespace nimbo {
 // Returns the process exit status.
 int runHost(int argc, const char* const* argv);
 
+// Adds every hook of one frame to the loop, phase by phase; within a phase
+// they run in the order listed here.
+void assembleFrame();
+
 } // namespace nimbo
