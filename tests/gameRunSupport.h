@@ -48,23 +48,32 @@ class Taps {
   public:
     Taps& tap(int frame, double worldX, double worldY) {
         double x = 480 + worldX, y = 320 - worldY;
+        mFrames.insert(mFrames.end(), {frame, frame + 2});
         mEntries.push_back({{"frame", frame}, {"touch", "down"}, {"x", x}, {"y", y}});
         mEntries.push_back({{"frame", frame + 2}, {"touch", "up"}, {"x", x}, {"y", y}});
         return *this;
     }
     Taps& back(int frame) {
+        mFrames.push_back(frame);
         mEntries.push_back({{"frame", frame}, {"key", "back"}});
         return *this;
     }
+    // Entries in frame order (stable); the order is taken from the frames
+    // kept beside them, so sorting never reads the documents.
     void write(const std::filesystem::path& file) const {
-        Json list = mEntries;
-        std::stable_sort(list.begin(), list.end(), [](const Json& a, const Json& b) {
-            return a["frame"].get<int>() < b["frame"].get<int>();
-        });
+        std::vector<std::size_t> order(mEntries.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [this](std::size_t a, std::size_t b) { return mFrames[a] < mFrames[b]; });
+        Json list = Json::array();
+        for (std::size_t i : order)
+            list.push_back(mEntries[i]);
         std::ofstream(file, std::ios::trunc) << list.dump();
     }
 
   private:
+    std::vector<int> mFrames;
     std::vector<Json> mEntries;
 };
 
