@@ -39,6 +39,9 @@ void AudioSystem::start() {
         std::fprintf(stderr, "sound: no audio device; sounds keep their state but are not heard\n");
     }
     // Closes the device at exit; sounds destroyed later no longer touch OpenAL.
+    // The loop is made first, so that it is destroyed only after this handler
+    // has run (the handler takes its hook out of the loop).
+    Loop::instance();
     static const bool closedAtExit = [] {
         std::atexit([] { AudioSystem::instance().shutdown(); });
         return true;
