@@ -42,6 +42,21 @@ inline std::filesystem::path gameDir(const std::string& name, const Json& keys,
     return dir;
 }
 
+// Writes an input file of the entries in frame order (stable). The order is
+// taken from the frames kept beside them, so sorting never reads the documents.
+inline void writeInputFile(const std::filesystem::path& file, const std::vector<int>& frames,
+                           const std::vector<Json>& entries) {
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&frames](std::size_t a, std::size_t b) { return frames[a] < frames[b]; });
+    Json list = Json::array();
+    for (std::size_t i : order)
+        list.push_back(entries[i]);
+    std::ofstream(file, std::ios::trunc) << list.dump();
+}
+
 // Builds an input file of taps (a touch-down and, two frames later, its
 // release) at world points of the 960 x 640 screen.
 class Taps {
@@ -58,19 +73,7 @@ class Taps {
         mEntries.push_back({{"frame", frame}, {"key", "back"}});
         return *this;
     }
-    // Entries in frame order (stable); the order is taken from the frames
-    // kept beside them, so sorting never reads the documents.
-    void write(const std::filesystem::path& file) const {
-        std::vector<std::size_t> order(mEntries.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [this](std::size_t a, std::size_t b) { return mFrames[a] < mFrames[b]; });
-        Json list = Json::array();
-        for (std::size_t i : order)
-            list.push_back(mEntries[i]);
-        std::ofstream(file, std::ios::trunc) << list.dump();
-    }
+    void write(const std::filesystem::path& file) const { writeInputFile(file, mFrames, mEntries); }
 
   private:
     std::vector<int> mFrames;

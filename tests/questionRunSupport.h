@@ -55,19 +55,7 @@ class Touches {
         mEntries.push_back({{"frame", frame}, {"key", "back"}});
         return *this;
     }
-    // Entries in frame order (stable); the order is taken from the frames
-    // kept beside them, so sorting never reads the documents.
-    void write(const std::filesystem::path& file) const {
-        std::vector<std::size_t> order(mEntries.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [this](std::size_t a, std::size_t b) { return mFrames[a] < mFrames[b]; });
-        Json list = Json::array();
-        for (std::size_t i : order)
-            list.push_back(mEntries[i]);
-        std::ofstream(file, std::ios::trunc) << list.dump();
-    }
+    void write(const std::filesystem::path& file) const { writeInputFile(file, mFrames, mEntries); }
 
   private:
     Touches& add(int frame, const char* phase, double x, double y, int finger) {
