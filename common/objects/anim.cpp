@@ -8,6 +8,8 @@
 #include "common/objects/texture.h"
 #include "engine/dataFile.h"
 
+#include <nlohmann/json.hpp>
+
 namespace nimbo {
 
 Anim::Anim() {
@@ -123,8 +125,9 @@ NIMBO_MODULE("common.objects.anim") {
 
 // Every new prop gets its stopAnim operation here.
 const bool sPropAnim = [] {
-    addPropExtension(
-        [](Context&, Prop& prop) { prop.stopAnim = [p = &prop] { nimbo::stopAnim(*p); }; });
+    addPropExtension([](Context&, Prop& prop) {
+        prop.stopAnim.method([](BaseObject& self) { nimbo::stopAnim(static_cast<Prop&>(self)); });
+    });
     return true;
 }();
 

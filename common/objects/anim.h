@@ -37,8 +37,8 @@ class Anim : public BaseObject {
     void load(const std::string& filename, std::optional<int> startFrame = std::nullopt,
               std::optional<int> endFrame = std::nullopt);
     // Called when a prop starts or stops playing it: set and clear the flag.
-    Op<void()> onStart{this, [this] { mPlaying = true; }};
-    Op<void()> onStop{this, [this] { mPlaying = false; }};
+    Op<void()> onStart{this, [](BaseObject& self) { static_cast<Anim&>(self).mPlaying = true; }};
+    Op<void()> onStop{this, [](BaseObject& self) { static_cast<Anim&>(self).mPlaying = false; }};
 
   private:
     std::shared_ptr<engine::AnimCurve> mCurve;

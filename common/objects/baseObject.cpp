@@ -23,26 +23,30 @@ bool ownerDestroyed(const BaseObject* owner) {
     return owner && owner->mDestroyed;
 }
 void registerSlot(BaseObject* owner, OpSlot* slot) {
-    if (owner) owner->mSlots.push_back(slot);
+    if (!owner) return;
+    (owner->mLastSlot ? owner->mLastSlot->nextSlot : owner->mFirstSlot) = slot;
+    owner->mLastSlot = slot;
 }
 } // namespace detail
 
 BaseObject::BaseObject() {
-    destroy = [this] { endBaseObject(); };
+    destroy.method([](BaseObject& self) { self.endBaseObject(); });
 }
 
 BaseObject::~BaseObject() = default;
 
 void BaseObject::endBaseObject() {
     if (mDestroyed) return;
-    const std::string label = getClassName();
+    // Read before the slots are cleared, and only for a log line that prints.
+    const bool logged = mContext && Context::objectLogsOpen();
+    const std::string label = logged ? getClassName() : std::string();
     mDestroyed = true;
     // Clearing first makes a destroy called again meanwhile do nothing; the
     // functions running now stay alive until they return.
-    for (detail::OpSlot* slot : mSlots)
+    for (detail::OpSlot* slot = mFirstSlot; slot; slot = slot->nextSlot)
         slot->clear();
     log::resv("destroy base object decoration");
-    if (mContext) mContext->logDestroy(label);
+    if (logged) mContext->logDestroy(label);
     if (destroyedObserver()) destroyedObserver()(*this);
     mTouchEnabled = true;
     mShareTouch = false;

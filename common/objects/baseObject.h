@@ -15,13 +15,27 @@ namespace nimbo {
 class BaseObject;
 
 namespace detail {
-// The part of every operation slot that an object's end clears.
+// The part of every operation slot that an object's end clears. The slots of
+// an object form a list in the order they were made (nothing allocated).
 struct OpSlot {
     virtual ~OpSlot() = default;
     virtual void clear() = 0;
+    OpSlot* nextSlot = nullptr;
 };
 bool ownerDestroyed(const BaseObject* owner);
 void registerSlot(BaseObject* owner, OpSlot* slot);
+
+// A function held by a slot, shared by the slot and the calls running it.
+template <typename R, typename... Args> struct OpNode {
+    virtual ~OpNode() = default;
+    virtual R call(Args... args) const = 0;
+};
+template <typename T> struct IsStdFunction : std::false_type {};
+template <typename S> struct IsStdFunction<std::function<S>> : std::true_type {};
+// Whether a callable can be empty (a std::function or a pointer), so that
+// assigning it empty clears the slot.
+template <typename F>
+inline constexpr bool kNullable = IsStdFunction<F>::value || std::is_pointer_v<F>;
 } // namespace detail
 
 template <typename Sig> class Op;
@@ -32,70 +46,127 @@ template <typename Sig> class Op;
 // slot (none assigned, or the object destroyed) does nothing and returns R{}.
 // A slot may be cleared or overridden while its function runs: the running
 // function stays alive until it returns.
+//
+// A function is held in one shared allocation of its own type (no extra
+// std::function); a method (a plain function of the owner, see `method`)
+// takes none, so the operations an object kind does not change cost nothing.
 template <typename R, typename... Args> class Op<R(Args...)> final : public detail::OpSlot {
+    using Node = detail::OpNode<R, Args...>;
+
   public:
     using Fn = std::function<R(Args...)>;
+    // A function of the owning object without state of its own: one pointer,
+    // shared by every object that uses it.
+    using Method = R (*)(BaseObject& owner, Args...);
 
+  private:
+    // What a slot holds: a shared node, a method of the owner, or nothing.
+    struct Target {
+        std::shared_ptr<const Node> node;
+        Method method = nullptr;
+        BaseObject* owner = nullptr;
+        explicit operator bool() const { return node || method; }
+        R operator()(Args... args) const {
+            if (node) return node->call(std::forward<Args>(args)...);
+            if (method) return method(*owner, std::forward<Args>(args)...);
+            return R();
+        }
+    };
+
+  public:
     // The replaced function, called with the same arguments; empty when there
     // was none, and then calling it returns R{}.
     class Super {
       public:
-        explicit Super(std::shared_ptr<const Fn> fn) : mFn(std::move(fn)) {}
-        R operator()(Args... args) const {
-            if (!mFn || !*mFn) return R();
-            return (*mFn)(std::forward<Args>(args)...);
-        }
-        explicit operator bool() const { return mFn && *mFn; }
+        explicit Super(Target target) : mTarget(std::move(target)) {}
+        R operator()(Args... args) const { return mTarget(std::forward<Args>(args)...); }
+        explicit operator bool() const { return bool(mTarget); }
 
       private:
-        std::shared_ptr<const Fn> mFn;
+        Target mTarget;
     };
     using Override = std::function<R(const Super& super, Args...)>;
 
-    // A slot of `owner` (cleared by its end), with an optional first function.
-    explicit Op(BaseObject* owner, Fn fn = nullptr) : mOwner(owner) {
+    // A slot of `owner` (cleared by its end), empty or with a first method.
+    explicit Op(BaseObject* owner, Method method = nullptr) {
+        mTarget.owner = owner;
+        mTarget.method = method;
         detail::registerSlot(owner, this);
-        if (fn) mFn = std::make_shared<const Fn>(std::move(fn));
     }
     Op(const Op&) = delete;
     Op& operator=(const Op&) = delete;
 
     R operator()(Args... args) const {
-        std::shared_ptr<const Fn> fn = mFn; // kept alive even if the slot changes meanwhile
-        if (!fn) return R();
-        return (*fn)(std::forward<Args>(args)...);
+        if (mTarget.method) return mTarget.method(*mTarget.owner, std::forward<Args>(args)...);
+        std::shared_ptr<const Node> node =
+            mTarget.node; // kept alive even if the slot changes meanwhile
+        if (!node) return R();
+        return node->call(std::forward<Args>(args)...);
     }
-    explicit operator bool() const { return mFn != nullptr; }
+    explicit operator bool() const { return bool(mTarget); }
 
-    // Assigns `f` over the function in place, which `f` reaches as `super`.
-    // Ignored on a destroyed object.
-    void override(Override f) {
-        if (!f || detail::ownerDestroyed(mOwner)) return;
-        Super super(mFn);
-        mFn = std::make_shared<const Fn>(
-            [super = std::move(super), f = std::move(f)](Args... args) -> R {
-                return f(super, std::forward<Args>(args)...);
-            });
+    // Assigns `f` (called as f(super, args...)) over the function in place,
+    // which `f` reaches as `super`. Ignored on a destroyed object and for an
+    // empty `f`.
+    template <typename F> void override(F f) {
+        if constexpr (detail::kNullable<F>)
+            if (!f) return;
+        if (detail::ownerDestroyed(mTarget.owner)) return;
+        struct Chained final : Node {
+            Chained(Super s, F fn) : super(std::move(s)), f(std::move(fn)) {}
+            R call(Args... args) const override { return f(super, std::forward<Args>(args)...); }
+            Super super;
+            F f;
+        };
+        auto node = std::make_shared<const Chained>(Super(mTarget), std::move(f));
+        mTarget.method = nullptr;
+        mTarget.node = std::move(node);
     }
     // Assigns a function that does not reach the replaced one (a hook such as
-    // `onTouchDown`). Ignored on a destroyed object.
-    Op& operator=(Fn f) {
-        if (detail::ownerDestroyed(mOwner)) return *this;
-        mFn = f ? std::make_shared<const Fn>(std::move(f)) : nullptr;
+    // `onTouchDown`); an empty one clears the slot. Ignored on a destroyed object.
+    template <typename F>
+    requires std::is_invocable_r_v<R, F&, Args...> Op& operator=(F f) {
+        if (detail::ownerDestroyed(mTarget.owner)) return *this;
+        if constexpr (detail::kNullable<F>)
+            if (!f) {
+                clear();
+                return *this;
+            }
+        struct Plain final : Node {
+            explicit Plain(F fn) : f(std::move(fn)) {}
+            R call(Args... args) const override { return f(std::forward<Args>(args)...); }
+            F f;
+        };
+        mTarget.method = nullptr;
+        mTarget.node = std::make_shared<const Plain>(std::move(f));
         return *this;
     }
-    void clear() override { mFn = nullptr; }
+    Op& operator=(std::nullptr_t) {
+        if (!detail::ownerDestroyed(mTarget.owner)) clear();
+        return *this;
+    }
+    // Assigns a method of the owner: nothing is allocated. Ignored on a
+    // destroyed object.
+    void method(Method m) {
+        if (detail::ownerDestroyed(mTarget.owner)) return;
+        mTarget.node = nullptr;
+        mTarget.method = m;
+    }
+    void clear() override {
+        mTarget.method = nullptr;
+        mTarget.node = nullptr;
+    }
 
   private:
-    BaseObject* mOwner;
-    std::shared_ptr<const Fn> mFn;
+    Target mTarget;
 };
 
 class Context;
 
 class BaseObject : public std::enable_shared_from_this<BaseObject> {
-    // First member: the slots below register here as they are built.
-    std::vector<detail::OpSlot*> mSlots;
+    // First members: the slots below register here as they are built.
+    detail::OpSlot* mFirstSlot = nullptr;
+    detail::OpSlot* mLastSlot = nullptr;
 
   public:
     BaseObject();
@@ -105,7 +176,7 @@ class BaseObject : public std::enable_shared_from_this<BaseObject> {
 
     // The class label: "undefined" unless a type overrides it (a Context has
     // none of its own). Every object type overrides it with its own label.
-    Op<std::string()> getClassName{this, [] { return std::string("undefined"); }};
+    Op<std::string()> getClassName{this, [](BaseObject&) { return std::string("undefined"); }};
 
     // The object's end. Each decoration overrides it, calls `super` and then
     // clears its own state; the end of the chain (the BaseObject's own) logs,

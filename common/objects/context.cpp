@@ -6,6 +6,7 @@
 #include "common/platform/environment.h"
 
 #include <execinfo.h>
+#include <nlohmann/json.hpp>
 
 namespace nimbo {
 
@@ -91,7 +92,11 @@ std::string Context::line(const std::string& words) const {
 
 void Context::record(Record entry, const void* key) {
     if (!mRecorded.insert(key).second) return;
-    entry.trace = recordTrace();
+    std::string trace = recordTrace();
+    if (!trace.empty()) {
+        if (!entry.detail) entry.detail = std::make_unique<RecordDetail>();
+        entry.detail->trace = std::move(trace);
+    }
     mRecords.push_back(std::move(entry));
 }
 
@@ -116,9 +121,10 @@ void Context::addAction(std::shared_ptr<void> handle, std::function<void()> stop
     const void* key = handle.get();
     Record entry;
     entry.handle = std::move(handle);
-    entry.stop = std::move(stop);
-    entry.destroy = std::move(destroyFn);
-    entry.label = label;
+    entry.detail = std::make_unique<RecordDetail>();
+    entry.detail->stop = std::move(stop);
+    entry.detail->destroy = std::move(destroyFn);
+    entry.detail->label = label;
     record(std::move(entry), key);
 }
 
@@ -140,13 +146,13 @@ void Context::destroyObjects() {
     if (chatty)
         for (const Record& entry : records) {
             log::resv(kHalfBar);
-            log::resv(entry.object ? classLabel(*entry.object) : entry.label);
-            if (!entry.trace.empty()) log::resv(entry.trace);
+            log::resv(entry.object ? classLabel(*entry.object) : entry.detail->label);
+            if (entry.detail && !entry.detail->trace.empty()) log::resv(entry.detail->trace);
         }
     log::resv(kHeavyBar);
     for (const Record& entry : records) {
         if (chatty) {
-            std::string label = entry.object ? classLabel(*entry.object) : entry.label;
+            std::string label = entry.object ? classLabel(*entry.object) : entry.detail->label;
             std::string text = entry.object ? entry.object->toString() : label;
             log::resv(kBar);
             log::resv(line("destroying object " + label + " (" + text + ")"));
@@ -156,10 +162,13 @@ void Context::destroyObjects() {
             entry.object->stop();
             entry.object->destroy();
         } else {
-            if (entry.stop) entry.stop();
-            if (entry.destroy) entry.destroy();
+            if (entry.detail->stop) entry.detail->stop();
+            if (entry.detail->destroy) entry.detail->destroy();
         }
     }
+    // The list's room is kept for the next records (when none came meanwhile).
+    records.clear();
+    if (mRecords.empty() && mRecords.capacity() < records.capacity()) mRecords.swap(records);
 }
 
 void Context::destroyResources() {
@@ -201,6 +210,10 @@ void Context::logNew(const std::string& classLabel) {
 
 void Context::logDestroy(const std::string& classLabel) {
     if (verbose()) log::res(line("destroy obj " + classLabel));
+}
+
+bool Context::objectLogsOpen() {
+    return verbose();
 }
 
 void Context::logNewClass(const std::string& label) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -135,6 +136,9 @@ class Context : public BaseObject {
     // Log lines of the object kinds made through the context.
     void logNew(const std::string& classLabel);
     void logDestroy(const std::string& classLabel);
+    // Whether those lines print now (objects come by the thousand: their
+    // labels are only built while it is true).
+    static bool objectLogsOpen();
     // A res line: "context", the label, the message and the class label.
     void printLog(const std::string& classLabel, const std::string& message);
     // Prints the context's report: bar, id and label, resource and object counts.
@@ -148,13 +152,19 @@ class Context : public BaseObject {
     std::string getLabel() const;
 
   private:
-    struct Record {
-        std::shared_ptr<void> handle;
-        BaseObject* object = nullptr; // set for objects, null for actions
+    // What an action's record holds beyond its handle, and the stack of the
+    // code that recorded an object or action while traces are on.
+    struct RecordDetail {
         std::function<void()> stop;
         std::function<void()> destroy;
         std::string label;
         std::string trace;
+    };
+    // Small, as most records are plain objects: their detail stays empty.
+    struct Record {
+        std::shared_ptr<void> handle;
+        BaseObject* object = nullptr; // set for objects, null for actions
+        std::unique_ptr<RecordDetail> detail;
     };
     const std::any* findFactory(const std::string& name) const;
     void record(Record record, const void* key);
@@ -165,7 +175,9 @@ class Context : public BaseObject {
     std::string mLabel;
     std::map<std::string, std::shared_ptr<const FactoryEntry>> mFactories;
     std::vector<Record> mRecords;
-    std::unordered_set<const void*> mRecorded;
+    // The set's nodes come from a pool that emptying keeps for the next records.
+    std::pmr::unsynchronized_pool_resource mRecordPool;
+    std::pmr::unordered_set<const void*> mRecorded{&mRecordPool};
     std::map<std::string, std::shared_ptr<const void>> mResources;
 };
 
@@ -187,7 +199,7 @@ std::shared_ptr<T> Context::make(const FactoryMethod<T, Args...>& factory, A&&..
         throw Error("factory " + factory.name() + " was registered with other argument types");
     std::shared_ptr<T> object = (*constructor)(*this, std::forward<A>(args)...);
     if (!object) return object;
-    logNew(object->getClassName());
+    if (objectLogsOpen()) logNew(object->getClassName());
     BaseObject::notifyCreated(*object);
     addObject(object);
     return object;

@@ -10,13 +10,17 @@ void decorateDragObject(Transform& object) {
         super();
         object.mDragPoint.reset();
     });
-    object.dragDown = [&object](double x, double y) { object.mDragPoint = engine::Vec2{x, y}; };
-    object.dragMove = [&object](double x, double y) {
+    object.dragDown.method([](BaseObject& self, double x, double y) {
+        static_cast<Transform&>(self).mDragPoint = engine::Vec2{x, y};
+    });
+    object.dragMove.method([](BaseObject& self, double x, double y) {
+        auto& object = static_cast<Transform&>(self);
         if (!object.mDragPoint) return; // no drag under way
         object.addLoc(x - object.mDragPoint->x, -(y - object.mDragPoint->y));
         object.mDragPoint = engine::Vec2{x, y};
-    };
-    object.dragUp = [&object](double, double) { object.mDragPoint.reset(); };
+    });
+    object.dragUp.method(
+        [](BaseObject& self, double, double) { static_cast<Transform&>(self).mDragPoint.reset(); });
 }
 
 NIMBO_MODULE("common.objects.dragObject") {}

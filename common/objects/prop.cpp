@@ -32,10 +32,13 @@ Prop::Prop() : Prop(std::make_shared<engine::Prop>()) {}
 
 Prop::Prop(std::shared_ptr<engine::Prop> engineProp)
     : Transform(engineProp), mProp(std::move(engineProp)) {
-    setPriority = [this](int priority) { mProp->setPriority(priority); };
-    setColor = [this](double r, double g, double b, double a) {
-        mProp->setColor({float(r), float(g), float(b), float(a)});
-    };
+    // Methods: the operations a kind leaves alone allocate nothing.
+    setPriority.method([](BaseObject& self, int priority) {
+        static_cast<Prop&>(self).mProp->setPriority(priority);
+    });
+    setColor.method([](BaseObject& self, double r, double g, double b, double a) {
+        static_cast<Prop&>(self).mProp->setColor({float(r), float(g), float(b), float(a)});
+    });
 }
 
 engine::Rect Prop::getBounds() const {
@@ -88,24 +91,28 @@ void decorateProp(Context& context, Prop& object) {
         p->mHitPadding.reset();
         p->leaveLayer();
     });
-    object.setBounds = [p](double xMin, double yMin, double xMax, double yMax) {
-        p->mProp->setBounds({xMin, yMin, xMax, yMax});
-    };
-    object.setDeck = [p](std::shared_ptr<engine::Deck> deck) {
-        p->mDeck = deck;
-        p->mProp->setDeck(std::move(deck));
-    };
-    object.setLayer = [p](std::shared_ptr<Layer> layer) {
-        if (layer == p->mLayer) return;
-        p->leaveLayer();
-        p->mLayer = std::move(layer);
+    object.setBounds.method(
+        [](BaseObject& self, double xMin, double yMin, double xMax, double yMax) {
+            static_cast<Prop&>(self).mProp->setBounds({xMin, yMin, xMax, yMax});
+        });
+    object.setDeck.method([](BaseObject& self, std::shared_ptr<engine::Deck> deck) {
+        auto& prop = static_cast<Prop&>(self);
+        prop.mDeck = deck;
+        prop.mProp->setDeck(std::move(deck));
+    });
+    object.setLayer.method([](BaseObject& self, std::shared_ptr<Layer> layer) {
+        auto& prop = static_cast<Prop&>(self);
+        if (layer == prop.mLayer) return;
+        prop.leaveLayer();
+        prop.mLayer = std::move(layer);
         // A hidden prop stays out of its new layer until it is shown.
-        p->showInLayer(p->mVisible);
-    };
-    object.setVisible = [p](bool visible) {
-        p->mVisible = visible;
-        p->showInLayer(visible);
-    };
+        prop.showInLayer(prop.mVisible);
+    });
+    object.setVisible.method([](BaseObject& self, bool visible) {
+        auto& prop = static_cast<Prop&>(self);
+        prop.mVisible = visible;
+        prop.showInLayer(visible);
+    });
 }
 
 void Prop::loadTexture(const std::string& file, std::optional<double> width,
@@ -137,7 +144,9 @@ std::shared_ptr<Prop> Prop::create(Context& context) {
         p->mSavedDeck.reset();
     });
     prop->getClassName.override([](const auto&) { return std::string("prop"); });
-    prop->setSize = [p](double w, double h) { p->setBounds(-w / 2, -h / 2, w / 2, h / 2); };
+    prop->setSize.method([](BaseObject& self, double w, double h) {
+        static_cast<Prop&>(self).setBounds(-w / 2, -h / 2, w / 2, h / 2);
+    });
     for (const auto& extension : extensions())
         extension(context, *prop);
     return prop;
