@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace {

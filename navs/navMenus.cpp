@@ -17,6 +17,8 @@
 #include "objects/musicMgr.h"
 #include "scenes/menus/menuMain.h"
 
+#include <nlohmann/json.hpp>
+
 namespace nimbo {
 
 namespace {

@@ -3,6 +3,8 @@
 #include "common/libs/safe.h"
 #include "common/libs/util.h"
 
+#include <nlohmann/json.hpp>
+
 namespace nimbo {
 
 const std::vector<EpisodeEntry> episodeMgr = {

@@ -41,6 +41,10 @@ double getRoundedScore(double score, double step) {
     return score - std::fmod(score, step);
 }
 
+void MetricMgr::event(const std::string& name) {
+    event(name, Json());
+}
+
 void MetricMgr::event(const std::string& name, const Json& data) {
     if (apsalarClient) apsalarClient->event(name, data);
 }

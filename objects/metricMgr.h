@@ -68,7 +68,8 @@ class MetricMgr {
     void sessionEnd();
 
   private:
-    void event(const std::string& name, const Json& data = Json());
+    void event(const std::string& name); // with no data
+    void event(const std::string& name, const Json& data);
     void endQuestion(bool pass, const std::string& label, std::optional<double> x,
                      std::optional<double> y);
     void warnNoCoord(const char* operation, const std::string& label,

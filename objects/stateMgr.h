@@ -15,6 +15,7 @@
 #include "objects/episodeMgr.h"
 
 #include <cstdint>
+#include <nlohmann/json.hpp> // the manager holds the tree
 #include <optional>
 #include <string>
 #include <vector>

@@ -12,6 +12,7 @@
 #include "tests/testSupport.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 using namespace nimbo;
 using testing_support::ObjectsTest;

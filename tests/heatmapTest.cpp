@@ -5,6 +5,7 @@
 #include "tests/testSupport.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 using namespace nimbo;
 

@@ -8,6 +8,8 @@
 #include "tests/displayObjectsFixture.h"
 #include "tests/testSupport.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace nimbo;
 
 namespace {

@@ -1,5 +1,6 @@
 // Retried loading, protected calls and the log line format.
 #include "common/libs/config.h"
+#include "common/libs/loadResult.h"
 #include "common/libs/log.h"
 #include "common/libs/safe.h"
 #include "objects/globals.h"

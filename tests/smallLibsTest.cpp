@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace nimbo;
 

@@ -9,6 +9,7 @@
 #include "tests/toneFile.h"
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 using namespace nimbo;
 

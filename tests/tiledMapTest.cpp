@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 using namespace nimbo;
 using testing_support::errorOf;

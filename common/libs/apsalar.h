@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp> // default event data
 #include <optional>
 #include <string>
 

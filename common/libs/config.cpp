@@ -1,5 +1,7 @@
 #include "common/libs/config.h"
 
+#include <nlohmann/json.hpp>
+
 namespace nimbo {
 
 Json& config() {
@@ -34,6 +36,10 @@ std::string configString(std::string_view key, const std::string& fallback) {
 void configSet(std::string_view key, Json value) {
     if (!config().is_object()) config() = Json::object();
     config()[std::string(key)] = std::move(value);
+}
+
+void configSet(std::string_view key, bool value) {
+    configSet(key, Json(value));
 }
 
 } // namespace nimbo

@@ -1,7 +1,9 @@
 #pragma once
 // The configuration table: one mutable table of named switches and values,
 // read from `config` (or `default.config` in a release build) at start-up.
-#include <nlohmann/json.hpp>
+// Only the JSON library's declarations: a source that reads or builds values
+// includes <nlohmann/json.hpp> itself (it is the build's heaviest header).
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -20,5 +22,7 @@ double configNumber(std::string_view key, double fallback = 0);
 std::string configString(std::string_view key, const std::string& fallback = "");
 // Sets a key for the rest of the run.
 void configSet(std::string_view key, Json value);
+// Sets a switch (callers need not see the JSON library for it).
+void configSet(std::string_view key, bool value);
 
 } // namespace nimbo

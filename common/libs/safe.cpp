@@ -1,6 +1,9 @@
 #include "common/libs/safe.h"
 
+#include "common/libs/loadResult.h"
 #include "engine/dataFile.h"
+
+#include <nlohmann/json.hpp>
 
 #include <map>
 #include <set>

@@ -49,11 +49,9 @@ inline void yield() {
 // Runs a data file with retries; returns what it yields. Throws the first error.
 Json dofile(const std::string& file);
 
-// Reads a data file once: the document, or no document and the message.
-struct LoadResult {
-    std::optional<Json> chunk;
-    std::string message;
-};
+// Reads a data file once: the document, or no document and the message
+// (common/libs/loadResult.h).
+struct LoadResult;
 LoadResult loadfile(const std::string& file);
 
 // Loads a module by its dotted name with retries. Throws the first error.

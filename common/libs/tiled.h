@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp> // the map keeps its document and properties
 #include <optional>
 #include <string>
 #include <vector>

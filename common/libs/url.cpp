@@ -3,6 +3,8 @@
 #include "common/libs/log.h"
 #include "common/libs/safe.h"
 
+#include <nlohmann/json.hpp>
+
 namespace nimbo::url {
 
 namespace {

@@ -4,6 +4,8 @@
 #include "engine/coroutine.h"
 #include "engine/loop.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -153,6 +155,22 @@ std::optional<Point> intercept(double sourceX, double sourceY, double sourceSpee
 
 std::array<double, 4> getScreenRect() {
     return {-SCREEN_UNITS_X / 2, -SCREEN_UNITS_Y / 2, SCREEN_UNITS_X / 2, SCREEN_UNITS_Y / 2};
+}
+
+bool isBool(const Json& value) {
+    return value.is_boolean();
+}
+bool isBoolean(const Json& value) {
+    return value.is_boolean();
+}
+bool isNumber(const Json& value) {
+    return value.is_number();
+}
+bool isString(const Json& value) {
+    return value.is_string();
+}
+bool isTable(const Json& value) {
+    return value.is_structured();
 }
 
 bool isInteger(double value) {

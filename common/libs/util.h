@@ -109,21 +109,11 @@ std::optional<Point> intercept(double sourceX, double sourceY, double sourceSpee
 std::array<double, 4> getScreenRect();
 
 // Kind tests of a data value (a document of a data file).
-inline bool isBool(const Json& value) {
-    return value.is_boolean();
-}
-inline bool isBoolean(const Json& value) {
-    return value.is_boolean();
-}
-inline bool isNumber(const Json& value) {
-    return value.is_number();
-}
-inline bool isString(const Json& value) {
-    return value.is_string();
-}
-inline bool isTable(const Json& value) {
-    return value.is_structured();
-}
+bool isBool(const Json& value);
+bool isBoolean(const Json& value);
+bool isNumber(const Json& value);
+bool isString(const Json& value);
+bool isTable(const Json& value);
 
 bool isInteger(double value);
 bool isEven(double value);

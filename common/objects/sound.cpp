@@ -8,6 +8,8 @@
 #include "engine/audio.h"
 #include "engine/sound.h"
 
+#include <nlohmann/json.hpp>
+
 namespace nimbo {
 
 Sound::Sound(Context& context, bool silent) : mOwner(&context) {

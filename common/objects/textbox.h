@@ -7,6 +7,7 @@
 #include "engine/textBlock.h"
 
 #include <memory>
+#include <nlohmann/json.hpp> // the text value kept, and callers' conversions to it
 
 namespace nimbo {
 

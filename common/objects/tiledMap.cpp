@@ -5,6 +5,8 @@
 #include "common/objects/contextMgr.h"
 #include "engine/tileGridDeck.h"
 
+#include <nlohmann/json.hpp>
+
 namespace nimbo {
 
 namespace {

@@ -5,6 +5,8 @@
 #include "common/libs/safe.h"
 #include "engine/viewport.h"
 
+#include <nlohmann/json.hpp>
+
 namespace nimbo {
 
 bool RELEASE = false;

@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace nimbo {
 

@@ -6,6 +6,8 @@
 #include "common/platform/environment.h"
 #include "engine/device.h"
 
+#include <nlohmann/json.hpp>
+
 namespace nimbo {
 
 namespace {

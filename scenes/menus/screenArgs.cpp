@@ -1,6 +1,7 @@
 #include "scenes/menus/screenArgs.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace nimbo {
 

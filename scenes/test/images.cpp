@@ -10,6 +10,8 @@
 #include "common/objects/prop.h"
 #include "common/objects/sandbox.h"
 
+#include <nlohmann/json.hpp>
+
 namespace nimbo {
 
 NIMBO_SCRIPT("scenes/test/images") {
