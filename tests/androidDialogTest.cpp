@@ -4,6 +4,8 @@
 #include "objects/androidDialogMgr.h"
 #include "tests/widgetsFixture.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace nimbo;
 using engine::TouchPhase;
 

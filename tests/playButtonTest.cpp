@@ -2,6 +2,8 @@
 #include "objects/playButton.h"
 #include "tests/mediaObjectsFixture.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace nimbo;
 
 namespace {

@@ -12,6 +12,8 @@
 #include "objects/spoolingTextbox.h"
 #include "tests/widgetsFixture.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace nimbo;
 
 namespace {

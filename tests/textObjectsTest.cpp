@@ -10,6 +10,7 @@
 #include "tests/mediaObjectsFixture.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 using namespace nimbo;
 

@@ -11,6 +11,7 @@
 #include "tests/testSupport.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 using namespace nimbo;
 

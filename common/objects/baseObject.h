@@ -3,9 +3,12 @@
 // `super`, the touch flags that touch routing reads, a class label and an end
 // (`destroy`) that clears the object's state and callbacks. A destroyed object
 // is inert: its operations do nothing and return empty values.
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -60,15 +63,19 @@ template <typename R, typename... Args> class Op<R(Args...)> final : public deta
     using Method = R (*)(BaseObject& owner, Args...);
 
   private:
-    // What a slot holds: a shared node, a method of the owner, or nothing.
+    struct Chain;
+    // What a slot holds: a shared node, a method of the owner, a chain of
+    // method overrides, or nothing.
     struct Target {
         std::shared_ptr<const Node> node;
         Method method = nullptr;
+        const Chain* chain = nullptr;
         BaseObject* owner = nullptr;
-        explicit operator bool() const { return node || method; }
+        explicit operator bool() const { return node || method || chain; }
         R operator()(Args... args) const {
-            if (node) return node->call(std::forward<Args>(args)...);
             if (method) return method(*owner, std::forward<Args>(args)...);
+            if (chain) return chain->call(owner, std::forward<Args>(args)...);
+            if (node) return node->call(std::forward<Args>(args)...);
             return R();
         }
     };
@@ -86,6 +93,9 @@ template <typename R, typename... Args> class Op<R(Args...)> final : public deta
         Target mTarget;
     };
     using Override = std::function<R(const Super& super, Args...)>;
+    // An override without state of its own: a plain function of the owner
+    // and the replaced function (see `overrideMethod`).
+    using Step = R (*)(BaseObject& owner, const Super& super, Args...);
 
     // A slot of `owner` (cleared by its end), empty or with a first method.
     explicit Op(BaseObject* owner, Method method = nullptr) {
@@ -98,6 +108,7 @@ template <typename R, typename... Args> class Op<R(Args...)> final : public deta
 
     R operator()(Args... args) const {
         if (mTarget.method) return mTarget.method(*mTarget.owner, std::forward<Args>(args)...);
+        if (mTarget.chain) return mTarget.chain->call(mTarget.owner, std::forward<Args>(args)...);
         std::shared_ptr<const Node> node =
             mTarget.node; // kept alive even if the slot changes meanwhile
         if (!node) return R();
@@ -120,7 +131,22 @@ template <typename R, typename... Args> class Op<R(Args...)> final : public deta
         };
         auto node = std::make_shared<const Chained>(Super(mTarget), std::move(f));
         mTarget.method = nullptr;
+        mTarget.chain = nullptr;
         mTarget.node = std::move(node);
+    }
+    // The same for a step without state: over a method or other steps,
+    // nothing is allocated, as every object built the same way shares one
+    // chain (kept for the run). Ignored on a destroyed object.
+    void overrideMethod(Step step) {
+        if (!step || detail::ownerDestroyed(mTarget.owner)) return;
+        if (mTarget.node) {
+            override([step, owner = mTarget.owner](const Super& super, Args... args) -> R {
+                return step(*owner, super, std::forward<Args>(args)...);
+            });
+            return;
+        }
+        mTarget.chain = Chain::intern(step, mTarget.method, mTarget.chain);
+        mTarget.method = nullptr;
     }
     // Assigns a function that does not reach the replaced one (a hook such as
     // `onTouchDown`); an empty one clears the slot. Ignored on a destroyed object.
@@ -150,14 +176,39 @@ template <typename R, typename... Args> class Op<R(Args...)> final : public deta
     void method(Method m) {
         if (detail::ownerDestroyed(mTarget.owner)) return;
         mTarget.node = nullptr;
+        mTarget.chain = nullptr;
         mTarget.method = m;
     }
     void clear() override {
         mTarget.method = nullptr;
+        mTarget.chain = nullptr;
         mTarget.node = nullptr;
     }
 
   private:
+    // A step over a method or an earlier chain; one of each is made, ever.
+    struct Chain {
+        Step step;
+        Method superMethod;
+        const Chain* superChain;
+        R call(BaseObject* owner, Args... args) const {
+            Target super;
+            super.method = superMethod;
+            super.chain = superChain;
+            super.owner = owner;
+            return step(*owner, Super(std::move(super)), std::forward<Args>(args)...);
+        }
+        static const Chain* intern(Step step, Method superMethod, const Chain* superChain) {
+            using Key = std::tuple<std::uintptr_t, std::uintptr_t, std::uintptr_t>;
+            static std::map<Key, std::unique_ptr<const Chain>> chains;
+            auto& chain = chains[{reinterpret_cast<std::uintptr_t>(step),
+                                  reinterpret_cast<std::uintptr_t>(superMethod),
+                                  reinterpret_cast<std::uintptr_t>(superChain)}];
+            if (!chain) chain.reset(new Chain{step, superMethod, superChain});
+            return chain.get();
+        }
+    };
+
     Target mTarget;
 };
 

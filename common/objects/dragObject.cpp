@@ -5,10 +5,10 @@
 namespace nimbo {
 
 void decorateDragObject(Transform& object) {
-    object.destroy.override([&object](const Op<void()>::Super& super) {
+    object.destroy.overrideMethod([](BaseObject& self, const Op<void()>::Super& super) {
         log::resv("destroy drag object decoration");
         super();
-        object.mDragPoint.reset();
+        static_cast<Transform&>(self).mDragPoint.reset();
     });
     object.dragDown.method([](BaseObject& self, double x, double y) {
         static_cast<Transform&>(self).mDragPoint = engine::Vec2{x, y};

@@ -5,10 +5,10 @@
 namespace nimbo {
 
 void decorateGroupChild(Transform& object) {
-    object.destroy.override([&object](const Op<void()>::Super& super) {
+    object.destroy.overrideMethod([](BaseObject& self, const Op<void()>::Super& super) {
         log::resv("destroy group child decoration");
         super();
-        object.clearGroup();
+        static_cast<Transform&>(self).clearGroup();
     });
 }
 

@@ -81,11 +81,11 @@ void decorateProp(Context& context, Prop& object) {
     decorateGroupChild(object);
     decorateTransform(context, object);
     decorateDragObject(object);
-    Prop* p = &object;
-    p->mProp->setOwner(std::static_pointer_cast<Prop>(object.shared_from_this()));
-    object.destroy.override([p](const Op<void()>::Super& super) {
+    object.mProp->setOwner(std::static_pointer_cast<Prop>(object.shared_from_this()));
+    object.destroy.overrideMethod([](BaseObject& self, const Op<void()>::Super& super) {
         log::resv("destroy prop decoration");
         super();
+        auto* p = static_cast<Prop*>(&self);
         p->mDeck.reset();
         p->mVisible = false;
         p->mHitPadding.reset();
@@ -133,9 +133,9 @@ void Prop::loadTexture(const std::string& file, std::optional<double> width,
 std::shared_ptr<Prop> Prop::create(Context& context) {
     auto prop = std::make_shared<Prop>();
     decorateProp(context, *prop);
-    Prop* p = prop.get();
-    prop->destroy.override([p](const Op<void()>::Super& super) {
+    prop->destroy.overrideMethod([](BaseObject& self, const Op<void()>::Super& super) {
         // The chain clears every operation, so the animation is stopped first.
+        auto* p = static_cast<Prop*>(&self);
         p->stopAnim();
         super();
         p->mAnim.reset();
@@ -143,7 +143,8 @@ std::shared_ptr<Prop> Prop::create(Context& context) {
         p->mPushAnim = false;
         p->mSavedDeck.reset();
     });
-    prop->getClassName.override([](const auto&) { return std::string("prop"); });
+    prop->getClassName.overrideMethod(
+        [](BaseObject&, const Op<std::string()>::Super&) { return std::string("prop"); });
     prop->setSize.method([](BaseObject& self, double w, double h) {
         static_cast<Prop&>(self).setBounds(-w / 2, -h / 2, w / 2, h / 2);
     });

@@ -4,9 +4,32 @@
 #include "common/libs/util.h"
 #include "common/objects/contextMgr.h"
 
+#include <nlohmann/json.hpp>
+
 namespace nimbo {
 
-Textbox::Textbox() : mDeck(std::make_shared<engine::TextDeck>()) {}
+Textbox::Textbox() : mDeck(std::make_shared<engine::TextDeck>()), mText(std::make_unique<Json>()) {}
+
+Textbox::~Textbox() = default;
+
+void Textbox::setString(const char* text) {
+    setString(Json(text));
+}
+void Textbox::setString(const std::string& text) {
+    setString(Json(text));
+}
+void Textbox::setBoolean(bool value) {
+    setString(Json(value));
+}
+void Textbox::setNumber(double value) {
+    setString(Json(value));
+}
+void Textbox::setInteger(std::int64_t value) {
+    setString(Json(value));
+}
+void Textbox::setUnsigned(std::uint64_t value) {
+    setString(Json(value));
+}
 
 void Textbox::setFont(const std::shared_ptr<Font>& font) {
     util::validate{font};
@@ -14,7 +37,7 @@ void Textbox::setFont(const std::shared_ptr<Font>& font) {
 }
 
 void Textbox::setString(const Json& value) {
-    mText = value;
+    *mText = value;
     std::string text;
     if (value.is_string())
         text = value.get<std::string>();
@@ -44,7 +67,7 @@ void Textbox::setUpTextbox(Context& context, Textbox& box) {
     box.getClassName.override([](const auto&) { return std::string("textbox"); });
     box.destroy.override([t](const Op<void()>::Super& super) {
         super();
-        t->mText = Json();
+        *t->mText = Json();
         t->mDeck->box().setString("");
     });
     box.setSize = [t](double width, double height) { t->mDeck->box().setRect(width, height); };

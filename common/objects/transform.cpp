@@ -11,7 +11,7 @@ Transform::Transform(std::shared_ptr<engine::Transform> node) : mNode(std::move(
 
 void decorateTransform(Context& context, Transform& object) {
     object.mActionContext = &context;
-    object.destroy.override([](const Op<void()>::Super& super) {
+    object.destroy.overrideMethod([](BaseObject&, const Op<void()>::Super& super) {
         log::resv("destroy transform decoration");
         super();
     });
