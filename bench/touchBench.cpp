@@ -15,7 +15,7 @@ static void BM_RouteOneTouchThroughProps(benchmark::State& state) {
     for (const char* module :
          {"common.objects.transform", "common.objects.groupChild", "common.objects.dragObject",
           "common.objects.prop", "common.objects.layer", "common.objects.camera",
-          "common.objects.navState"})
+          "common.objects.queue", "common.objects.navState"})
         nimbo::safe::require(module);
     auto context = nimbo::contextMgr.newContext();
     // The screen: the current nav state of a manager of its own.

@@ -231,9 +231,11 @@ void NavMgr::unregisterNavState(const NavState& nav) {
 
 std::vector<std::shared_ptr<BaseObject>> NavMgr::registeredWith(const BaseObject& nav) const {
     std::vector<std::shared_ptr<BaseObject>> objects;
+    objects.reserve(std::size_t(std::count_if(
+        mRegistry.begin(), mRegistry.end(), [&nav](const Entry& e) { return e.navKey == &nav; })));
     for (const Entry& e : mRegistry)
         if (e.navKey == &nav)
-            if (auto object = e.object.lock()) objects.push_back(object);
+            if (auto object = e.object.lock()) objects.push_back(std::move(object));
     return objects;
 }
 

@@ -9,6 +9,7 @@
 #include "common/platform/environment.h"
 
 #include <array>
+#include <typeinfo>
 
 namespace nimbo {
 
@@ -16,8 +17,20 @@ std::vector<ObjectPtr> NavTouchScene::roots() {
     return mNav.screenObjects();
 }
 
+namespace {
+
+// Props, nearly every object a touch is offered to, are told apart by their
+// exact type first, which is cheaper than the cast.
+Prop* asProp(BaseObject& object) {
+    if (typeid(object) == typeid(Prop)) return static_cast<Prop*>(&object);
+    return dynamic_cast<Prop*>(&object);
+}
+
+} // namespace
+
 std::vector<ObjectPtr> NavTouchScene::layerProps(BaseObject& object) {
     std::vector<ObjectPtr> props;
+    if (typeid(object) == typeid(Prop)) return props; // a prop has no layers
     const std::vector<std::shared_ptr<Layer>> layers = layersOf(object);
     if (layers.empty()) return props;
     const std::array<double, 4> screen = util::getScreenRect();
@@ -39,7 +52,7 @@ std::vector<ObjectPtr> NavTouchScene::registeredWith(BaseObject& navState) {
 }
 
 bool NavTouchScene::hit(BaseObject& object, double x, double y) {
-    auto* prop = dynamic_cast<Prop*>(&object);
+    Prop* prop = asProp(object);
     if (!prop) return true; // no inside test
     std::shared_ptr<Layer> layer = prop->getLayer();
     if (!layer) return true; // no hit test without a layer
