@@ -1,6 +1,6 @@
 #pragma once
 // Confetti, falling and rising: a particle system of 256 particles drawing
-// the seven confetti pieces (sprites 43 to 49) of "resources/confetti.fla",
+// the seven confetti pieces (sprites 43 to 49) of "resources/particles/confetti.fla",
 // each piece tinted, turning and fluttering as it flies. Nothing in the game
 // loads this module.
 #include "common/objects/baseObject.h"
@@ -24,7 +24,7 @@ struct ConfettiKind {
 
 class Confetti : public BaseObject {
   public:
-    static constexpr const char* kSheet = "resources/confetti.fla";
+    static constexpr const char* kSheet = "resources/particles/confetti.fla";
     static constexpr int kCapacity = 256;
     static constexpr int kValues = 11;
     static constexpr int kFirstSprite = 43, kLastSprite = 49;
