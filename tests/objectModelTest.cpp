@@ -97,6 +97,38 @@ TEST_F(ObjectModelTest, SuperChainThreeDeepCallsEachReplacedOperationOnceInOrder
     EXPECT_EQ(name(), "x");
 }
 
+// Methods and stateless overrides are shared by every object built the same
+// way, yet each call reaches its own object; they chain with function overrides
+// in either order, and an object's end clears them.
+TEST_F(ObjectModelTest, MethodChainsAreSharedButCallTheirOwnObject) {
+    struct Counter : BaseObject {
+        int count = 0;
+        Op<int(int)> add{
+            this, [](BaseObject& self, int n) { return static_cast<Counter&>(self).count += n; }};
+    };
+    auto build = [](Counter& c) {
+        c.add.overrideMethod(
+            [](BaseObject&, const Op<int(int)>::Super& super, int n) { return super(n * 2); });
+        c.add.override([](const auto& super, int n) { return super(n) + 100; });
+        c.add.overrideMethod([](BaseObject& self, const Op<int(int)>::Super& super, int n) {
+            int inner = super(n);
+            return inner + static_cast<Counter&>(self).count;
+        });
+    };
+    Counter a, b;
+    build(a);
+    build(b);
+    EXPECT_EQ(a.add(1), 2 + 100 + 2); // a.count is 2 once the innermost method ran
+    EXPECT_EQ(b.add(5), 10 + 100 + 10);
+    EXPECT_EQ(a.count, 2);
+    a.destroy();
+    EXPECT_FALSE(a.add);
+    EXPECT_EQ(a.add(1), 0);
+    a.add.overrideMethod([](BaseObject&, const Op<int(int)>::Super&, int) { return 7; });
+    EXPECT_EQ(a.add(1), 0); // nothing may be added after destroy
+    EXPECT_EQ(b.add(1), 12 + 100 + 12);
+}
+
 TEST_F(ObjectModelTest, DestroyClearsCallbacksToleratesASecondCallAndLeavesTheObjectInert) {
     registerWidget();
     auto ctx = contextMgr.newContext();
