@@ -178,7 +178,7 @@ void AnimDeck::draw(DrawTarget& target, int index) const {
                                        px(q.bottomLeft)};
         const SDL_FPoint coords[4] = {tc(uv.topLeft), tc(uv.topRight), tc(uv.bottomRight),
                                       tc(uv.bottomLeft)};
-        target.batch.addQuad(turned ? upright : sdl, corners, coords, color);
+        target.batch.addQuad(turned ? *mUpright : *mTexture, corners, coords, color);
     });
 }
 

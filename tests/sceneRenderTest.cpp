@@ -166,6 +166,41 @@ TEST(SceneRender, PixelChecks) {
     }
 }
 
+// The software renderer maps a turned picture's pixels to texels with an int
+// product that wraps for pictures of about the screen's size: it then read
+// far outside the image (and crashed the sanitizer build).
+TEST(SceneRender, TurnedPicturesAsLargeAsTheScreenShowTheirOwnPixels) {
+    struct Case {
+        const char* name;
+        int w, h; // the image
+        Rect uv;  // the part of it shown
+        double rot;
+    };
+    const Case cases[] = {
+        {"a whole image turned over", 960, 640, {0, 0, 1, 1}, 180},
+        {"a whole image turned almost over", 1024, 1024, {0, 0, 1, 1}, 177},
+        {"part of a large image turned over", 2048, 2048, {0.25, 0.5, 0.75, 1}, 180},
+        {"part of a large image turned a little less", 2048, 2048, {0.25, 0.5, 0.75, 1}, 178},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen s(960, 640);
+        auto p = std::make_shared<Prop>();
+        p->setDeck(std::make_shared<QuadDeck>(halvesTexture(c.w, c.h),
+                                              Quad{{-480, -320, 480, 320}, c.uv}));
+        p->setRot(c.rot);
+        s.layer->insertProp(p);
+        s.draw();
+        // Turned over, the image's red left half is on the right.
+        for (auto [x, colour] :
+             {std::pair{-400.0, kBlue}, {-100.0, kBlue}, {100.0, kRed}, {400.0, kRed}})
+            for (double y : {-200.0, 0.0, 200.0}) {
+                SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+                EXPECT_TRUE(sameColour(s.at(x, y), colour));
+            }
+    }
+}
+
 TEST(SceneRender, LetterboxBarsStayClear) {
     // A 3:2 world letterboxed into a 300 x 160 view: 30-pixel bars left and right.
     Screen s(300, 160);
