@@ -31,9 +31,10 @@ struct Stretch {
 constexpr std::size_t kStretchBudget = std::size_t(64) << 20;
 constexpr std::size_t kStretchRequests = 256;
 
+// Never destroyed: textures held by other statics may go after it.
 std::vector<Stretch>& stretches() {
-    static std::vector<Stretch> all;
-    return all;
+    static auto* all = new std::vector<Stretch>;
+    return *all;
 }
 
 template <typename Pred> void dropStretches(Pred pred) {
