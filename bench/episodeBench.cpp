@@ -1,13 +1,14 @@
 // Episode 1 played in this process, headless at the fixed step (the game's
 // own start-up, scripts and frame), each figure beside its floor in the same run:
-// - a frame of the shooting gallery (episode 1, scene 3, slot 2), the busiest
-//   question, played and replayed by the automatic player, beside the same
-//   quads (same textures, same places and sizes) drawn straight through SDL
-//   after a clear; goal: within 1.2 times;
 // - the time from a scene's loading screen to the first frame of its first
 //   question (the episode flow of the random walk, which presets results),
 //   beside decoding the same atlases with IMG_Load and uploading them with
-//   SDL_CreateTextureFromSurface; goal: within 1.5 times.
+//   SDL_CreateTextureFromSurface; goal: within 1.5 times;
+// - a frame of the shooting gallery (episode 1, scene 3, slot 2), the busiest
+//   question, played and replayed by the automatic player, beside the same
+//   quads (same textures, same places and sizes) drawn straight through SDL
+//   after a clear; goal: within 1.2 times. Its run repeats the question for
+//   good, so it is registered last.
 // Run from the build folder (the game reads config and resources/ there); the
 // progress file goes to a fresh folder under the temporary directory.
 #include "bench/sdlRecorder.h"
@@ -170,61 +171,6 @@ NIMBO_SCRIPT("bench/episodeRuns") {
 
 } // namespace nimbo
 
-// One frame of the shooting gallery as the game makes it (input, scripts,
-// actions, drawing), beside a clear and the frame's own SDL drawing calls made
-// again straight. Counters: `ms` and `floor_ms` a frame, `ratio` = ms /
-// floor_ms, `quads` drawn a frame on average, and of `ms` the time of the
-// scripts and actions (`scripts_ms`) and of the drawing (`draw_ms`).
-static void BM_ShootingGalleryFrameOverStraightQuads(benchmark::State& state) {
-    Game& game = Game::get();
-    if (!game.galleryApplied) {
-        game.wantGallery = true;
-        for (int i = 0; i < 20000 && !game.galleryApplied && game.error.empty(); ++i)
-            game.frame();
-        if (!runUntilLogged(game, "decided to pass episode 1, scene 3, question 2", 20000)) {
-            state.SkipWithError(("the gallery never started " + game.error).c_str());
-            return;
-        }
-        for (int i = 0; i < 60; ++i) // past its opening
-            game.frame();
-    }
-    SDL_Renderer* renderer = game.renderer();
-    Clock::duration frames{}, floors{};
-    double quads = 0;
-    Clock::duration scripts{}, drawing{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        sdl_recorder::startDrawing();
-        game.frame();
-        std::vector<sdl_recorder::Command> drawn = sdl_recorder::stopDrawing();
-        auto t1 = Clock::now();
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        sdl_recorder::replay(renderer, drawn);
-        SDL_RenderFlush(renderer);
-        auto t2 = Clock::now();
-        frames += t1 - t0;
-        floors += t2 - t1;
-        scripts += game.scripts() + game.actions();
-        drawing += game.drawing();
-        quads += sdl_recorder::quadCount(drawn);
-    }
-    if (!game.error.empty()) state.SkipWithError(game.error.c_str());
-    double n = double(state.iterations());
-    state.counters["ms"] = ms(frames) / n;
-    state.counters["floor_ms"] = ms(floors) / n;
-    state.counters["ratio"] = ms(frames) / std::max(1e-9, ms(floors));
-    state.counters["quads"] = quads / n;
-    state.counters["scripts_ms"] = ms(scripts) / n;
-    state.counters["draw_ms"] = ms(drawing) / n;
-}
-// Ten seconds of the gallery a repetition.
-BENCHMARK(BM_ShootingGalleryFrameOverStraightQuads)
-    ->Iterations(600)
-    ->Repetitions(5)
-    ->Unit(benchmark::kMillisecond)
-    ->Apply(spread);
-
 // From the first frame of scene N's loading screen to the first frame of its
 // first question, beside IMG_Load and SDL_CreateTextureFromSurface of every
 // image file the game decoded in between. Counters: `ms`, `floor_ms`,
@@ -233,10 +179,9 @@ BENCHMARK(BM_ShootingGalleryFrameOverStraightQuads)
 static void BM_SceneLoadOverImageLoad(benchmark::State& state) {
     const int scene = int(state.range(0));
     Game& game = Game::get();
-    if (game.wantGallery) { // back from the gallery: let its run go on at random
-        game.wantGallery = game.galleryApplied = false;
-        nimbo::configSet("DIRECT_TO_QUESTION", false);
-        nimbo::configSet("TEST_LOAD_RANDOM_WALK", true);
+    if (game.wantGallery) { // the gallery's run never ends: it is registered last
+        state.SkipWithError("the scene loads run before the gallery");
+        return;
     }
     SDL_Renderer* renderer = game.renderer();
     double load = 0, floor = 0, frames = 0, atlases = 0, decodes = 0;
@@ -305,6 +250,61 @@ static void BM_SceneLoadOverImageLoad(benchmark::State& state) {
 BENCHMARK(BM_SceneLoadOverImageLoad)
     ->DenseRange(1, 5)
     ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(spread);
+
+// One frame of the shooting gallery as the game makes it (input, scripts,
+// actions, drawing), beside a clear and the frame's own SDL drawing calls made
+// again straight. Counters: `ms` and `floor_ms` a frame, `ratio` = ms /
+// floor_ms, `quads` drawn a frame on average, and of `ms` the time of the
+// scripts and actions (`scripts_ms`) and of the drawing (`draw_ms`).
+static void BM_ShootingGalleryFrameOverStraightQuads(benchmark::State& state) {
+    Game& game = Game::get();
+    if (!game.galleryApplied) {
+        game.wantGallery = true;
+        for (int i = 0; i < 20000 && !game.galleryApplied && game.error.empty(); ++i)
+            game.frame();
+        if (!runUntilLogged(game, "decided to pass episode 1, scene 3, question 2", 20000)) {
+            state.SkipWithError(("the gallery never started " + game.error).c_str());
+            return;
+        }
+        for (int i = 0; i < 60; ++i) // past its opening
+            game.frame();
+    }
+    SDL_Renderer* renderer = game.renderer();
+    Clock::duration frames{}, floors{};
+    double quads = 0;
+    Clock::duration scripts{}, drawing{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        sdl_recorder::startDrawing();
+        game.frame();
+        std::vector<sdl_recorder::Command> drawn = sdl_recorder::stopDrawing();
+        auto t1 = Clock::now();
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        sdl_recorder::replay(renderer, drawn);
+        SDL_RenderFlush(renderer);
+        auto t2 = Clock::now();
+        frames += t1 - t0;
+        floors += t2 - t1;
+        scripts += game.scripts() + game.actions();
+        drawing += game.drawing();
+        quads += sdl_recorder::quadCount(drawn);
+    }
+    if (!game.error.empty()) state.SkipWithError(game.error.c_str());
+    double n = double(state.iterations());
+    state.counters["ms"] = ms(frames) / n;
+    state.counters["floor_ms"] = ms(floors) / n;
+    state.counters["ratio"] = ms(frames) / std::max(1e-9, ms(floors));
+    state.counters["quads"] = quads / n;
+    state.counters["scripts_ms"] = ms(scripts) / n;
+    state.counters["draw_ms"] = ms(drawing) / n;
+}
+// Ten seconds of the gallery a repetition.
+BENCHMARK(BM_ShootingGalleryFrameOverStraightQuads)
+    ->Iterations(600)
     ->Repetitions(5)
     ->Unit(benchmark::kMillisecond)
     ->Apply(spread);
