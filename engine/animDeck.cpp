@@ -51,8 +51,6 @@ void AnimDeck::makeUpright() const {
     mUprightStale = false;
     mUpright.reset();
     mUprightUVs.assign(mUVs.size(), {});
-    const std::shared_ptr<const SDL_Surface> atlasPixels = mTexture ? mTexture->pixels() : nullptr;
-    const SDL_Surface* atlas = atlasPixels.get();
     if (std::find(mTurned.begin(), mTurned.end(), true) == mTurned.end()) return;
     std::vector<double> key;
     for (std::size_t i = 0; i < mUVs.size(); ++i) {
@@ -69,6 +67,10 @@ void AnimDeck::makeUpright() const {
         mUprightUVs = c.uvs;
         return;
     }
+    // Only a new copy needs the atlas's pixels: once uploaded, they are read
+    // from the file again.
+    const std::shared_ptr<const SDL_Surface> atlasPixels = mTexture ? mTexture->pixels() : nullptr;
+    const SDL_Surface* atlas = atlasPixels.get();
     if (!atlas) return;
     const int W = atlas->w, H = atlas->h;
     // Each turned rectangle's pixels with one more all round (so filtering at
