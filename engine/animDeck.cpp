@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -92,7 +93,12 @@ void AnimDeck::makeUpright() const {
         p.left = x, p.top = y;
         x += w, rowHeight = std::max(rowHeight, h), width = std::max(width, x);
     }
-    const int height = y + rowHeight;
+    // Sides of powers of two: SDL's software renderer finds a quad's source
+    // pixels by truncating coordinate times size in float, which gives back
+    // the pixel only for such sizes (1 / 642 * 642 comes out just below 1, and
+    // the piece is drawn from one pixel up and left).
+    width = int(std::bit_ceil(unsigned(width)));
+    const int height = int(std::bit_ceil(unsigned(y + rowHeight)));
     SDL_Surface* upright =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!upright) return; // turned pieces then draw nothing
