@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 
@@ -27,6 +28,20 @@ struct UprightCopy {
 std::vector<UprightCopy>& uprightCopies() {
     static std::vector<UprightCopy> copies;
     return copies;
+}
+// A quad along the window's axes, mirrored on one of them, listed again from
+// its top-left window corner, each corner keeping its texture coordinates: the
+// same picture, which SDL's software renderer copies pixel for pixel (mirrored
+// corners it draws as two triangles that sample half a pixel off).
+void fromTopLeft(SDL_FPoint (&corners)[4], SDL_FPoint (&coords)[4]) {
+    const SDL_FPoint* c = corners;
+    if (c[0].y != c[1].y || c[1].x != c[2].x || c[2].y != c[3].y || c[3].x != c[0].x) return;
+    auto swapPairs = [&](int a, int b, int d, int e) {
+        std::swap(corners[a], corners[b]), std::swap(coords[a], coords[b]);
+        std::swap(corners[d], corners[e]), std::swap(coords[d], coords[e]);
+    };
+    if (c[0].x > c[1].x) swapPairs(0, 1, 2, 3);
+    if (c[0].y > c[3].y) swapPairs(0, 3, 1, 2);
 }
 } // namespace
 
@@ -180,10 +195,11 @@ void AnimDeck::draw(DrawTarget& target, int index) const {
             return SDL_FPoint{float(w.x), float(w.y)};
         };
         auto tc = [](Vec2 p) { return SDL_FPoint{float(p.x), float(p.y)}; };
-        const SDL_FPoint corners[4] = {px(q.topLeft), px(q.topRight), px(q.bottomRight),
-                                       px(q.bottomLeft)};
-        const SDL_FPoint coords[4] = {tc(uv.topLeft), tc(uv.topRight), tc(uv.bottomRight),
-                                      tc(uv.bottomLeft)};
+        SDL_FPoint corners[4] = {px(q.topLeft), px(q.topRight), px(q.bottomRight),
+                                 px(q.bottomLeft)};
+        SDL_FPoint coords[4] = {tc(uv.topLeft), tc(uv.topRight), tc(uv.bottomRight),
+                                tc(uv.bottomLeft)};
+        fromTopLeft(corners, coords);
         target.batch.addQuad(turned ? upright : sdl, corners, coords, color);
     });
 }
