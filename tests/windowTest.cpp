@@ -75,8 +75,12 @@ TEST(Window, AnErrorEndingTheMainFunctionEndsTheRunWithStatusOne) {
         GTEST_SKIP() << "xvfb-run is not installed";
     auto dir = testing_support::gameDir(
         "windowMainError", {{"GOTO_SCENE", true}, {"GOTO_SCENE_FILE", "scenes/test/noSuchScreen"}});
-    // No --frames: the run must end by itself (timeout's status is 124).
-    std::string output = underXvfb(dir, "timeout 30 \"" NIMBO_BINARY "\"; echo \"exit status $?\"");
+    // No --frames: the run must end by itself (timeout's status is 124). The
+    // sanitizer build's leak check stays off: the X11 and D-Bus libraries of a
+    // window keep allocations of their own to the end, which it would report
+    // after the error line, exiting 1 whatever the game's status.
+    std::string output = underXvfb(dir, "ASAN_OPTIONS=detect_leaks=0 timeout 30 \"" NIMBO_BINARY
+                                        "\"; echo \"exit status $?\"");
     std::vector<std::string> lines;
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);)
