@@ -4,31 +4,26 @@
 #include "common/libs/safe.h"
 #include "common/objects/contextMgr.h"
 #include "common/objects/layer.h"
+#include "common/objects/navMgr.h"
 #include "common/objects/prop.h"
 #include "common/objects/touchRoutingScene.h"
+#include "engine/renderTable.h"
 
 #include <benchmark/benchmark.h>
-
-namespace {
-
-class BenchScreen : public nimbo::BaseObject, public nimbo::HasLayers, public nimbo::NavScreen {
-  public:
-    std::vector<std::shared_ptr<nimbo::Layer>> getLayers() const override { return layers; }
-    std::vector<std::shared_ptr<nimbo::Layer>> layers;
-    std::vector<nimbo::ObjectPtr> registered;
-};
-
-} // namespace
 
 static void BM_RouteOneTouchThroughProps(benchmark::State& state) {
     for (const char* module :
          {"common.objects.transform", "common.objects.groupChild", "common.objects.dragObject",
-          "common.objects.prop", "common.objects.layer", "common.objects.camera"})
+          "common.objects.prop", "common.objects.layer", "common.objects.camera",
+          "common.objects.queue", "common.objects.navState"})
         nimbo::safe::require(module);
     auto context = nimbo::contextMgr.newContext();
-    auto screen = std::make_shared<BenchScreen>();
+    // The screen: the current nav state of a manager of its own.
+    nimbo::NavMgr nav;
+    auto screen = nimbo::newNavState(context);
+    nav.goTo(screen);
     auto layer = nimbo::newLayer(context);
-    screen->layers = {layer};
+    screen->pushLayer(layer);
     int hits = 0;
     for (int i = 0; i < state.range(0); ++i) {
         auto prop = nimbo::newProp(context);
@@ -39,17 +34,15 @@ static void BM_RouteOneTouchThroughProps(benchmark::State& state) {
         prop->setPriority(i % 7);
         prop->setLayer(layer);
         prop->onTouchDown = [&hits](double, double, int) { ++hits; };
-        screen->registered.push_back(prop);
+        nav.registerObjectSpecial(*prop, screen);
     }
-    nimbo::TouchWalk walk;
-    walk.current = screen;
-    walk.registeredWith = [&](const nimbo::BaseObject&) { return screen->registered; };
     nimbo::TouchRouter router;
     for (auto _ : state) {
-        nimbo::route(router, {engine::TouchPhase::Down, 0, 480, 320, 1}, walk);
-        nimbo::route(router, {engine::TouchPhase::Up, 0, 480, 320, 1}, walk);
+        nimbo::route(router, {engine::TouchPhase::Down, 0, 480, 320, 1}, nav);
+        nimbo::route(router, {engine::TouchPhase::Up, 0, 480, 320, 1}, nav);
     }
     state.counters["hits"] = hits;
     context->destroyObjects();
+    engine::RenderTable::instance().clear(); // the manager's goTo filled it
 }
 BENCHMARK(BM_RouteOneTouchThroughProps)->Arg(1000)->Unit(benchmark::kMicrosecond);

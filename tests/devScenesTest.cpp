@@ -1,38 +1,20 @@
 // The developer test scenes, run in the real game through the single-scene
 // mode with injected touches.
-#include "tests/testSupport.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
-#include <gtest/gtest.h>
+#include "tests/gameRunSupport.h"
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 
 namespace {
 
-using testing_support::runGame;
-
-// Sets configuration keys of the work folder's development file (values as JSON text).
-void setKeys(const std::filesystem::path& dir,
-             const std::vector<std::pair<std::string, std::string>>& keys) {
-    std::ifstream in(dir / "config");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    for (const auto& [key, value] : keys) {
-        std::regex entry("\"" + key + "\": [^,\\n]*");
-        ASSERT_TRUE(std::regex_search(text, entry)) << key;
-        text = std::regex_replace(text, entry, "\"" + key + "\": " + value);
-    }
-    std::ofstream(dir / "config") << text;
-}
+using namespace testing_support;
 
 std::filesystem::path sceneDir(const std::string& name, const std::string& scene) {
     auto dir = testing_support::makeWorkDir(name);
-    setKeys(dir, {{"GOTO_SCENE", "true"},
-                  {"GOTO_SCENE_FILE", "\"" + scene + "\""},
-                  {"TEST_LOAD_RANDOM_WALK", "false"},
-                  {"ENABLE_CONTEXT_REPORT", "false"}});
+    editConfig(dir / "config", {{"GOTO_SCENE", true},
+                                {"GOTO_SCENE_FILE", scene},
+                                {"TEST_LOAD_RANDOM_WALK", false},
+                                {"ENABLE_CONTEXT_REPORT", false}});
     return dir;
 }
 
@@ -42,18 +24,6 @@ void writeInput(const std::filesystem::path& dir, const std::string& json) {
 
 int count(const std::vector<std::string>& lines, const std::string& line) {
     return int(std::count(lines.begin(), lines.end(), line));
-}
-
-// The colour of one pixel of a screenshot, as 0xRRGGBB.
-unsigned pixel(const std::filesystem::path& file, int x, int y) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) return 0xFFFFFFFFu;
-    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    const Uint8* p = static_cast<const Uint8*>(image->pixels) + y * image->pitch + x * 4;
-    unsigned rgb = unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2];
-    SDL_FreeSurface(image);
-    return rgb;
 }
 
 TEST(DevScenes, TheFlySceneReturnsItsPassToTheSingleSceneLoop) {
@@ -113,14 +83,15 @@ TEST(DevScenes, TheTouchSceneMovesTheRedButtonAndCancelsAFarRelease) {
     EXPECT_EQ(count(lines, "button3:onTouchCancel"), 1) << run.output;
     EXPECT_EQ(count(lines, "button:onTouchCancel"), 0) << run.output;
     // The red button now stands 100 pixels right of the centre, the centre shows the background.
-    EXPECT_NE(pixel(dir / "moved.png", 580, 320), pixel(dir / "moved.png", 470, 300));
+    EXPECT_NE(screenshotPixel(dir / "moved.png", 580, 320),
+              screenshotPixel(dir / "moved.png", 470, 300));
 }
 
 TEST(DevScenes, TheImageViewerPagesThroughTheExampleList) {
     auto dir = testing_support::makeWorkDir("imageViewer");
-    setKeys(dir, {{"VIEW_IMAGE_LIST", "true"},
-                  {"TEST_LOAD_RANDOM_WALK", "false"},
-                  {"ENABLE_CONTEXT_REPORT", "false"}});
+    editConfig(dir / "config", {{"VIEW_IMAGE_LIST", true},
+                                {"TEST_LOAD_RANDOM_WALK", false},
+                                {"ENABLE_CONTEXT_REPORT", false}});
     // Drag more than half a page to the left and let go.
     writeInput(dir, R"([{"frame": 20, "touch": "down", "x": 800, "y": 320},
                         {"frame": 22, "touch": "move", "x": 600, "y": 320},
@@ -132,9 +103,9 @@ TEST(DevScenes, TheImageViewerPagesThroughTheExampleList) {
                        dir);
     ASSERT_EQ(run.status, 0) << run.output;
     // The second page is the touch background: pale blue between its grid lines.
-    const unsigned background = 0xEEF2F6;
-    EXPECT_NE(pixel(dir / "first.png", 500, 300), background);
-    EXPECT_EQ(pixel(dir / "second.png", 500, 300), background);
+    const std::uint32_t background = 0xEEF2F6;
+    EXPECT_NE(screenshotPixel(dir / "first.png", 500, 300), background);
+    EXPECT_EQ(screenshotPixel(dir / "second.png", 500, 300), background);
 }
 
 } // namespace

@@ -72,6 +72,23 @@ const std::vector<FileCase>& files() {
     return all;
 }
 
+// The frame ranges the questions play.
+struct Range {
+    const char* name;
+    int from, to;
+};
+const std::vector<Range>& playedRanges() {
+    static const std::vector<Range> all = {
+        {"AppleStand", 1, 61},      {"AppleStand", 63, 122},   {"AppleStand", 124, 150},
+        {"AppleStand", 151, 187},   {"BumperCars", 1, 9},      {"DropTower", 5, 80},
+        {"RideForLine", 2, 28},     {"RideForLine", 29, 55},   {"RideForLine", 58, 194},
+        {"RideForLine", 195, 236},  {"RideForLine", 237, 290}, {"fishbowl", 1, 50},
+        {"fishbowl_rotate", 3, 30}, {"monkey", 4, 38},         {"monkey", 42, 55},
+        {"monkey", 81, 93},
+    };
+    return all;
+}
+
 std::string pathOf(const std::string& name) {
     return "resources/episode1/" + name + ".fla";
 }
@@ -141,6 +158,17 @@ Box spriteBox(const Json& deck, int sprite) {
     return box;
 }
 
+// The box of the largest picture of a sprite.
+Box largestPicture(const Json& deck, int sprite) {
+    auto prims = primsOf(deck, sprite);
+    return std::max_element(prims.begin(), prims.end(),
+                            [](const Prim& a, const Prim& b) {
+                                return (a.box.x1 - a.box.x0) * (a.box.y1 - a.box.y0) <
+                                       (b.box.x1 - b.box.x0) * (b.box.y1 - b.box.y0);
+                            })
+        ->box;
+}
+
 // The colour at the centre of atlas rectangle `uv` of a file: {r, g, b}.
 std::array<int, 3> atlasColour(const std::string& name, const Json& data, int uv) {
     fs::path atlas = (WORK / pathOf(name)).parent_path() / std::string(data["texture"]);
@@ -204,19 +232,7 @@ TEST(Episode1Art, EveryFileHasItsPathFormAtlasHeaderFramesAndCounts) {
 }
 
 TEST(Episode1Art, TheRangesAndStillsTheQuestionsLoad) {
-    struct Range {
-        const char* name;
-        int from, to;
-    };
-    const Range ranges[] = {
-        {"AppleStand", 1, 61},      {"AppleStand", 63, 122},   {"AppleStand", 124, 150},
-        {"AppleStand", 151, 187},   {"BumperCars", 1, 9},      {"DropTower", 5, 80},
-        {"RideForLine", 2, 28},     {"RideForLine", 29, 55},   {"RideForLine", 58, 194},
-        {"RideForLine", 195, 236},  {"RideForLine", 237, 290}, {"fishbowl", 1, 50},
-        {"fishbowl_rotate", 3, 30}, {"monkey", 4, 38},         {"monkey", 42, 55},
-        {"monkey", 81, 93},
-    };
-    for (const Range& r : ranges) {
+    for (const Range& r : playedRanges()) {
         SCOPED_TRACE(std::string(r.name) + " " + std::to_string(r.from) + "-" +
                      std::to_string(r.to));
         Json data = load(r.name);
@@ -376,16 +392,7 @@ TEST(Episode1Art, PicturesFitHowTheirQuestionsPlaceTurnAndTouchThem) {
     Json monkey = load("monkey");
     const Json& mDeck = deckOf(monkey);
     const Json& frames = monkey["frames"];
-    auto headOf = [&](int sprite) {
-        auto prims = primsOf(mDeck, sprite);
-        return std::max_element(prims.begin(), prims.end(),
-                                [](const Prim& a, const Prim& b) {
-                                    return (a.box.x1 - a.box.x0) * (a.box.y1 - a.box.y0) <
-                                           (b.box.x1 - b.box.x0) * (b.box.y1 - b.box.y0);
-                                })
-            ->box;
-    };
-    Box head = headOf(4);
+    Box head = largestPicture(mDeck, 4);
     for (int f = 4; f <= 38; ++f) {
         auto prims = primsOf(mDeck, frames[f - 1]["id"]);
         EXPECT_TRUE(std::any_of(prims.begin(), prims.end(),
@@ -423,15 +430,7 @@ TEST(Episode1Art, TheLineForTheRideShowsWhoIsTallest) {
     const Json& deck = deckOf(ride);
     // A character's top: the top of the largest picture of its sprite (a
     // floating note or a shadow does not count).
-    auto top = [&](int sprite) {
-        auto prims = primsOf(deck, sprite);
-        return std::max_element(prims.begin(), prims.end(),
-                                [](const Prim& a, const Prim& b) {
-                                    return (a.box.x1 - a.box.x0) * (a.box.y1 - a.box.y0) <
-                                           (b.box.x1 - b.box.x0) * (b.box.y1 - b.box.y0);
-                                })
-            ->box.y0;
-    };
+    auto top = [&](int sprite) { return largestPicture(deck, sprite).y0; };
     double ground = spriteBox(deck, 57).y1;
     for (int s : {30, 100, 240})
         EXPECT_NEAR(spriteBox(deck, s).y1, ground, 12) << "sprite " << s;
@@ -500,19 +499,7 @@ void drawStrip(const std::string& name, int from, int to, const std::string& out
 } // namespace
 
 TEST(Episode1Art, EveryPlayedRangeMovesAndIsDrawnAsAStrip) {
-    struct Range {
-        const char* name;
-        int from, to;
-    };
-    const Range ranges[] = {
-        {"AppleStand", 1, 61},      {"AppleStand", 63, 122},   {"AppleStand", 124, 150},
-        {"AppleStand", 151, 187},   {"BumperCars", 1, 9},      {"DropTower", 5, 80},
-        {"RideForLine", 2, 28},     {"RideForLine", 29, 55},   {"RideForLine", 58, 194},
-        {"RideForLine", 195, 236},  {"RideForLine", 237, 290}, {"fishbowl", 1, 50},
-        {"fishbowl_rotate", 3, 30}, {"monkey", 4, 38},         {"monkey", 42, 55},
-        {"monkey", 81, 93},
-    };
-    for (const Range& r : ranges) {
+    for (const Range& r : playedRanges()) {
         std::string label =
             std::string(r.name) + "_" + std::to_string(r.from) + "-" + std::to_string(r.to);
         SCOPED_TRACE(label);

@@ -32,24 +32,14 @@ std::filesystem::path sceneDir(const std::string& name, int slot) {
 
 RunResult playSlot(const std::filesystem::path& dir, const std::vector<Input>& inputs, int frames,
                    const std::string& platform = "osx") {
-    // Entries with their frames beside them, sorted by frame (stable).
-    std::vector<std::pair<int, Json>> entries;
+    Touches touches;
     for (const Input& in : inputs) {
-        if (in.level) {
-            entries.push_back({in.frame, {{"frame", in.frame}, {"level", *in.level}}});
-            continue;
-        }
-        double x = 480 + in.x, y = 320 - in.y;
-        entries.push_back({in.frame, {{"frame", in.frame}, {"touch", "down"}, {"x", x}, {"y", y}}});
-        entries.push_back(
-            {in.frame + 2, {{"frame", in.frame + 2}, {"touch", "up"}, {"x", x}, {"y", y}}});
+        if (in.level)
+            touches.level(in.frame, *in.level);
+        else
+            touches.tap(in.frame, in.x, in.y);
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    Json list = Json::array();
-    for (const auto& entry : entries)
-        list.push_back(entry.second);
-    std::ofstream(dir / "input.json", std::ios::trunc) << list.dump();
+    touches.write(dir / "input.json");
     return runGame({"--headless", "--frames", std::to_string(frames), "--seed",
                     std::to_string(kSeed), "--platform", platform, "--input", "input.json"},
                    dir, 120);

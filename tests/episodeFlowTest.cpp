@@ -24,8 +24,8 @@ Json flowKeys(Json more = Json::object()) {
 }
 
 // The title, the first episode's page, then Play.
-Taps playEpisode1() {
-    Taps taps;
+Touches playEpisode1() {
+    Touches taps;
     taps.tap(100, 320, 220).tap(200, 320, -230);
     return taps;
 }
@@ -50,8 +50,8 @@ std::string event(const std::string& name) {
 
 // One whole run of the first test episode: a start over after a fail in
 // scene 1, a continue after a fail in scene 2, then every scene to the end.
-Taps wholeRun() {
-    Taps taps = playEpisode1();
+Touches wholeRun() {
+    Touches taps = playEpisode1();
     taps.tap(260, PASS_X, 0).tap(280, FAIL_X, 0); // scene 1: pass, then fail
     taps.tap(320, 200, FAIL_BUTTON_Y);            // start over (scene 1 layout)
     taps.tap(360, PASS_X, 0).tap(380, PASS_X, 0); // scene 1 passed
@@ -169,7 +169,7 @@ namespace {
 
 TEST(EpisodeFlowRun, GivingUpReturnsToTheEpisodePage) {
     auto dir = gameDir("flowGiveUp", flowKeys(), true);
-    Taps taps = playEpisode1();
+    Touches taps = playEpisode1();
     taps.tap(260, PASS_X, 0).tap(280, PASS_X, 0).tap(320, 0, 0); // scene 1 passed
     taps.tap(360, FAIL_X, 0).tap(400, -250, FAIL_BUTTON_Y);      // fail, give up
     taps.write(dir / "input.json");
@@ -193,7 +193,7 @@ TEST(EpisodeFlowRun, DirectToQuestionRepeatsItsTarget) {
     auto dir = gameDir(
         "flowDirect",
         flowKeys({{"DIRECT_TO_QUESTION", true}, {"DIRECT_TO_QUESTION_TARGET", target}}), true);
-    Taps taps;
+    Touches taps;
     taps.tap(60, PASS_X, 0).tap(90, PASS_X, 0);            // two passes
     taps.tap(120, FAIL_X, 0).tap(160, 250, FAIL_BUTTON_Y); // fail, continue
     taps.tap(230, FAIL_X, 0).tap(270, 250, FAIL_BUTTON_Y); // fail, continue
@@ -219,7 +219,7 @@ TEST(EpisodeFlowRun, AutoPassInDevelopmentAndReleaseBuilds) {
         SCOPED_TRACE(release ? "release" : "development");
         auto dir = gameDir(release ? "flowCheatRelease" : "flowCheatDev",
                            flowKeys({{"CHEAT_AUTO_PASS", true}, {"ENABLE_RES_LOGS", true}}), true);
-        Taps taps = playEpisode1();
+        Touches taps = playEpisode1();
         taps.tap(260, FAIL_X, 0).tap(290, FAIL_X, 0);
         taps.write(dir / "input.json");
         std::vector<std::string> more;
@@ -246,7 +246,7 @@ TEST(EpisodeFlowRun, AutoPassInDevelopmentAndReleaseBuilds) {
 // the question going, yes ends the run without a result.
 TEST(EpisodeFlowRun, AndroidExitSection) {
     auto dir = gameDir("flowAndroid", flowKeys(), true);
-    Taps taps = playEpisode1();
+    Touches taps = playEpisode1();
     taps.back(250).tap(260, 150, -60);  // "Exit Section?" no
     taps.tap(280, PASS_X, 0);           // the question goes on: pass
     taps.back(310).tap(320, -150, -60); // yes
@@ -275,7 +275,7 @@ namespace {
 // with three continues again and without the episode-level play event.
 TEST(EpisodeFlowRun, ContinuesRunOutAndAStartOverOutsideScene1) {
     auto dir = gameDir("flowContinues", flowKeys(), true);
-    Taps taps = playEpisode1();
+    Touches taps = playEpisode1();
     taps.tap(260, PASS_X, 0).tap(280, PASS_X, 0).tap(320, 0, 0); // scene 1 passed
     int frame = 360;
     for (int i = 0; i < 3; ++i, frame += 100)

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -18,12 +19,16 @@ namespace testing_support {
 
 using Json = nlohmann::json;
 
-// Reads a configuration file (comments allowed), sets the keys, writes it back.
+// Reads a configuration file (comments allowed), sets the keys, writes it
+// back. Every key must already stand in the file (a misspelt one would
+// change nothing).
 inline void editConfig(const std::filesystem::path& file, const Json& keys) {
     std::ifstream in(file);
     Json doc = Json::parse(in, nullptr, true, true);
-    for (const auto& [key, value] : keys.items())
+    for (const auto& [key, value] : keys.items()) {
+        EXPECT_TRUE(doc[0].contains(key)) << file << ": " << key;
         doc[0][key] = value;
+    }
     std::ofstream(file, std::ios::trunc) << doc.dump(2);
 }
 
@@ -57,25 +62,43 @@ inline void writeInputFile(const std::filesystem::path& file, const std::vector<
     std::ofstream(file, std::ios::trunc) << list.dump();
 }
 
-// Builds an input file of taps (a touch-down and, two frames later, its
-// release) at world points of the 960 x 640 screen.
-class Taps {
+// Builds an input file of touches at world points of the 960 x 640 screen
+// (the headless window is 960 x 640, so window = (480 + x, 320 - y)), back
+// keys and level-sensor readings.
+class Touches {
   public:
-    Taps& tap(int frame, double worldX, double worldY) {
-        double x = 480 + worldX, y = 320 - worldY;
-        mFrames.insert(mFrames.end(), {frame, frame + 2});
-        mEntries.push_back({{"frame", frame}, {"touch", "down"}, {"x", x}, {"y", y}});
-        mEntries.push_back({{"frame", frame + 2}, {"touch", "up"}, {"x", x}, {"y", y}});
-        return *this;
+    Touches& down(int frame, double x, double y, int finger = 0) {
+        return add(frame, "down", x, y, finger);
     }
-    Taps& back(int frame) {
-        mFrames.push_back(frame);
-        mEntries.push_back({{"frame", frame}, {"key", "back"}});
-        return *this;
+    Touches& move(int frame, double x, double y, int finger = 0) {
+        return add(frame, "move", x, y, finger);
+    }
+    Touches& up(int frame, double x, double y, int finger = 0) {
+        return add(frame, "up", x, y, finger);
+    }
+    // A touch-down and its release two frames later at the same point.
+    Touches& tap(int frame, double x, double y, int finger = 0) {
+        return down(frame, x, y, finger).up(frame + 2, x, y, finger);
+    }
+    Touches& back(int frame) { return entry(frame, {{"frame", frame}, {"key", "back"}}); }
+    Touches& level(int frame, const std::array<double, 3>& reading) {
+        return entry(frame, {{"frame", frame}, {"level", reading}});
     }
     void write(const std::filesystem::path& file) const { writeInputFile(file, mFrames, mEntries); }
 
   private:
+    Touches& add(int frame, const char* phase, double x, double y, int finger) {
+        return entry(frame, {{"frame", frame},
+                             {"touch", phase},
+                             {"x", 480 + x},
+                             {"y", 320 - y},
+                             {"finger", finger}});
+    }
+    Touches& entry(int frame, Json json) {
+        mFrames.push_back(frame);
+        mEntries.push_back(std::move(json));
+        return *this;
+    }
     std::vector<int> mFrames;
     std::vector<Json> mEntries;
 };

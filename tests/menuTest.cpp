@@ -15,7 +15,7 @@ constexpr double SOUND_X = -200, SOUND_Y = 30;
 
 TEST(MainMenuRun, TitleEpisodePagesOptionsAndTheSoundSwitch) {
     auto dir = gameDir("menuPages", {{"ENABLE_APSALAR_LOGS", true}});
-    Taps()
+    Touches()
         .tap(100, EP1_X, EP1_Y)
         .tap(200, BACK_X, BACK_Y)
         .tap(290, EP1_X, EP2_Y)
@@ -60,7 +60,7 @@ TEST(MainMenuRun, TitleEpisodePagesOptionsAndTheSoundSwitch) {
 // only the dialog.
 TEST(MainMenuRun, TheAndroidBackKey) {
     auto dir = gameDir("menuBackKey", {});
-    Taps()
+    Touches()
         .tap(100, EP1_X, EP1_Y)
         .back(130)
         .back(140)
@@ -90,7 +90,7 @@ TEST(MainMenuRun, TheAndroidBackKey) {
 // same number of objects each time the main menu is shown.
 TEST(MainMenuRun, SwitchingToOptionsAndBackKeepsTheSceneContextFlat) {
     auto dir = gameDir("menuSwitches", {{"ENABLE_CONTEXT_REPORT", true}});
-    Taps taps;
+    Touches taps;
     const int rounds = 100; // 200 switches
     int frame = 150;
     for (int i = 0; i < rounds; ++i, frame += 40)

@@ -33,44 +33,6 @@ inline Json directKeys(int ep, int sc, int q, bool goOn = false, Json more = Jso
     return keys;
 }
 
-// An input file of touches at world points of the 960 x 640 screen (the
-// headless window is 960 x 640, so window = (480 + x, 320 - y)).
-class Touches {
-  public:
-    Touches& down(int frame, double x, double y, int finger = 0) {
-        return add(frame, "down", x, y, finger);
-    }
-    Touches& move(int frame, double x, double y, int finger = 0) {
-        return add(frame, "move", x, y, finger);
-    }
-    Touches& up(int frame, double x, double y, int finger = 0) {
-        return add(frame, "up", x, y, finger);
-    }
-    // A touch-down and its release two frames later at the same point.
-    Touches& tap(int frame, double x, double y, int finger = 0) {
-        return down(frame, x, y, finger).up(frame + 2, x, y, finger);
-    }
-    Touches& back(int frame) {
-        mFrames.push_back(frame);
-        mEntries.push_back({{"frame", frame}, {"key", "back"}});
-        return *this;
-    }
-    void write(const std::filesystem::path& file) const { writeInputFile(file, mFrames, mEntries); }
-
-  private:
-    Touches& add(int frame, const char* phase, double x, double y, int finger) {
-        mFrames.push_back(frame);
-        mEntries.push_back({{"frame", frame},
-                            {"touch", phase},
-                            {"x", 480 + x},
-                            {"y", 320 - y},
-                            {"finger", finger}});
-        return *this;
-    }
-    std::vector<int> mFrames;
-    std::vector<Json> mEntries;
-};
-
 // One analytics event of the stub's log: its name and its data lines.
 struct Report {
     std::string name;

@@ -7,6 +7,7 @@
 #include "common/objects/touchMgr.h"
 #include "common/platform/environment.h"
 #include "engine/input.h"
+#include "engine/renderTable.h"
 #include "tests/displayObjectsFixture.h"
 
 #include <map>
@@ -16,16 +17,21 @@ using nimbo::ObjectPtr;
 
 namespace {
 
-// A screen: a nav state with layers and the objects its script made.
-class TestScreen : public nimbo::BaseObject, public nimbo::HasLayers, public nimbo::NavScreen {
-  public:
-    std::vector<std::shared_ptr<nimbo::Layer>> getLayers() const override { return layers; }
-    std::vector<std::shared_ptr<nimbo::Layer>> layers;
-    std::vector<ObjectPtr> registered;
-};
-
+// A screen of a manager of its own: the current nav state, with layers and
+// the objects registered with it.
 class TouchRoutingScene : public testing_support::DisplayObjectsTest {
   protected:
+    void SetUp() override {
+        DisplayObjectsTest::SetUp();
+        nimbo::safe::require("common.objects.navState");
+        context = nimbo::contextMgr.newContext();
+        screen = nimbo::newNavState(context);
+        nav.goTo(screen); // outside a coroutine: at once
+    }
+    void TearDown() override {
+        DisplayObjectsTest::TearDown();
+        engine::RenderTable::instance().clear(); // the manager's goTo filled it
+    }
     std::shared_ptr<nimbo::Prop> prop(const std::string& name, std::shared_ptr<nimbo::Layer> layer,
                                       double x, double y, int priority) {
         auto p = nimbo::newProp(context);
@@ -34,21 +40,19 @@ class TouchRoutingScene : public testing_support::DisplayObjectsTest {
         p->setPriority(priority);
         if (layer) p->setLayer(layer);
         p->onTouchDown = [this, name](double, double, int) { got.push_back(name); };
-        screen->registered.push_back(p);
+        nav.registerObjectSpecial(*p, screen);
         return p;
     }
     // The first object to take a touch-down at a window point.
     std::string touch(double x, double y) {
         got.clear();
-        nimbo::TouchWalk walk;
-        walk.current = screen;
-        walk.registeredWith = [this](const nimbo::BaseObject&) { return screen->registered; };
-        nimbo::route(router, {TouchPhase::Down, 0, x, y, 1}, walk);
-        nimbo::route(router, {TouchPhase::Up, 0, x, y, 1}, walk);
+        nimbo::route(router, {TouchPhase::Down, 0, x, y, 1}, nav);
+        nimbo::route(router, {TouchPhase::Up, 0, x, y, 1}, nav);
         return got.empty() ? "nobody" : got.front();
     }
 
-    std::shared_ptr<TestScreen> screen = std::make_shared<TestScreen>();
+    nimbo::NavMgr nav;
+    std::shared_ptr<nimbo::NavState> screen;
     nimbo::TouchRouter router;
     std::vector<std::string> got;
 };
@@ -57,7 +61,8 @@ class TouchRoutingScene : public testing_support::DisplayObjectsTest {
 
 TEST_F(TouchRoutingScene, TopmostLayerFirstThenPriorityThenRegisteredObjects) {
     auto lower = nimbo::newLayer(context), upper = nimbo::newLayer(context);
-    screen->layers = {lower, upper};
+    screen->pushLayer(lower);
+    screen->pushLayer(upper);
     auto top = prop("top", upper, 0, 0, 1);
     auto high = prop("high", lower, 0, 0, 5);
     auto low = prop("low", lower, 30, 0, 3);
@@ -89,7 +94,7 @@ TEST_F(TouchRoutingScene, TopmostLayerFirstThenPriorityThenRegisteredObjects) {
 
 TEST_F(TouchRoutingScene, HitTestsFollowAParentGroupMirroringAndPadding) {
     auto layer = nimbo::newLayer(context);
-    screen->layers = {layer};
+    screen->pushLayer(layer);
     // A 100 x 20 bar in a group at world (200, 0) turned upright: it spans
     // world x 190 to 210 and y -50 to 50 (window x 680 is world x 200).
     auto group = nimbo::newGroup(context);

@@ -126,6 +126,15 @@ std::vector<std::shared_ptr<BaseObject>> NavMgr::backgroundObjects() const {
     return stackObjects(mBackground);
 }
 
+std::vector<std::shared_ptr<BaseObject>> NavMgr::screenObjects() const {
+    std::vector<std::shared_ptr<BaseObject>> objects;
+    if (mForeground) objects.assign(mForeground->getData().begin(), mForeground->getData().end());
+    if (mCurrent) objects.push_back(mCurrent);
+    if (mBackground)
+        objects.insert(objects.end(), mBackground->getData().begin(), mBackground->getData().end());
+    return objects;
+}
+
 void NavMgr::rebuildRenderTable() {
     std::vector<std::shared_ptr<engine::Layer>> table;
     for (const auto& object : backgroundObjects())
@@ -222,9 +231,11 @@ void NavMgr::unregisterNavState(const NavState& nav) {
 
 std::vector<std::shared_ptr<BaseObject>> NavMgr::registeredWith(const BaseObject& nav) const {
     std::vector<std::shared_ptr<BaseObject>> objects;
+    objects.reserve(std::size_t(std::count_if(
+        mRegistry.begin(), mRegistry.end(), [&nav](const Entry& e) { return e.navKey == &nav; })));
     for (const Entry& e : mRegistry)
         if (e.navKey == &nav)
-            if (auto object = e.object.lock()) objects.push_back(object);
+            if (auto object = e.object.lock()) objects.push_back(std::move(object));
     return objects;
 }
 
@@ -235,11 +246,7 @@ std::shared_ptr<NavState> NavMgr::navStateOf(const BaseObject& object) const {
 }
 
 std::shared_ptr<Layer> NavMgr::topLayer() const {
-    std::vector<std::shared_ptr<BaseObject>> order = foregroundObjects();
-    order.push_back(mCurrent);
-    for (const auto& object : backgroundObjects())
-        order.push_back(object);
-    for (const auto& object : order) {
+    for (const auto& object : screenObjects()) {
         if (!object) continue;
         auto layers = layersOf(*object);
         if (!layers.empty()) return layers.front();

@@ -68,6 +68,10 @@ class NavMgr {
     // The stacks' objects, top first.
     std::vector<std::shared_ptr<BaseObject>> foregroundObjects() const;
     std::vector<std::shared_ptr<BaseObject>> backgroundObjects() const;
+    // The objects of the screen from the top: the foreground stack from its
+    // top, the current nav state (when there is one), the background stack
+    // from its top.
+    std::vector<std::shared_ptr<BaseObject>> screenObjects() const;
 
     // Appends the prop to the list drawn after everything else and yields the
     // calling coroutine once (inside a coroutine only).

@@ -3,29 +3,31 @@
 // navMgr keeps it, and the wiring of the router to touchMgr and navMgr.
 #include "common/objects/touchRouting.h"
 
-#include <functional>
-#include <memory>
-#include <vector>
-
 namespace nimbo {
 
-// The screen as navMgr keeps it: the stacks, the current nav state and the
-// registry. The props of layers and the hit tests are read from the objects.
-struct TouchWalk {
-    std::vector<ObjectPtr> foreground; // top of the stack first
-    ObjectPtr current;                 // the current nav state, or null
-    std::vector<ObjectPtr> background; // top of the stack first
-    // Every object registered with the nav state, in order of registration.
-    std::function<std::vector<ObjectPtr>(const BaseObject& navState)> registeredWith;
+class NavMgr;
+
+// navMgr's screen as the router sees it, read from the manager when the
+// router asks: its stacks and current nav state, its registry, and the props
+// of the layers through the scene graph.
+class NavTouchScene : public TouchScene {
+  public:
+    explicit NavTouchScene(const NavMgr& nav) : mNav(nav) {}
+
+    std::vector<ObjectPtr> roots() override;
+    std::vector<ObjectPtr> layerProps(BaseObject& object) override;
+    std::vector<ObjectPtr> registeredWith(BaseObject& navState) override;
+    bool hit(BaseObject& object, double x, double y) override;
+
+  private:
+    const NavMgr& mNav;
 };
 
-// Routes one event through navMgr's screen with the given router.
-void route(TouchRouter& router, const engine::TouchEvent& event, const TouchWalk& walk);
+// Routes one event through the manager's screen with the given router.
+void route(TouchRouter& router, const engine::TouchEvent& event, const NavMgr& nav);
 
 // The router of the run, which navMgr's screen is routed through.
 TouchRouter& touchRouter();
-
-class NavMgr;
 
 // Subscribes the router of the run, routing through navMgr's screen, to
 // touchMgr's EVENT_TOUCH (and, on Android builds, the current screen's
