@@ -9,6 +9,9 @@
 #                     times while it queues and sends analytics events
 #   ./nimbo.sh walk   build, then walk the test episodes at random for 20
 #                     minutes of game time (fixed seed) and check for errors
+#   ./nimbo.sh replay [FRAMES] [SEED...]   build, then let the automatic player
+#                     replay episode 1 for 30 minutes of game time per seed
+#                     (default 11 and 12) and report completions, errors, peak memory
 set -eu
 cd "$(dirname "$0")"
 
@@ -16,7 +19,7 @@ PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libsndfile1-dev
  libboost-context-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
  libbox2d-dev libcpp-httplib-dev librsvg2-bin pngnq sox fonts-comic-neue fonts-dejavu-core
- xvfb xauth x11-utils clang-format git clang-16 libclang-rt-16-dev"
+ xvfb xauth x11-utils clang-format git clang-16 libclang-rt-16-dev time"
 
 install_missing() {
     missing=""
@@ -108,12 +111,8 @@ test)
     (cd build && ./nimbo_tests --gtest_brief=1)
     wait "$release" || { tail -n 40 build-release/compile.log; exit 1; }
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DNIMBO_SANITIZE=ON -DNIMBO_BENCH=OFF -DNIMBO_WERROR=ON
-    # Two whole-game runs stop in the sanitizer build inside SDL's software
-    # renderer, which reads past its buffers while it draws the turned
-    # full-screen pictures of the upside-down photo and the level bowl on the
-    # ipad; they run in the normal build above.
     LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-        run_tests build-asan -E 'Episode1Scene5.UpsideDownPhoto|Episode1Scene3.TheLevelBowlPlaysFromTheSensorOnTheSimulatedDevices' 
+        run_tests build-asan
     # Every fuzz target over its corpus: 4000 runs each, 12 seconds at most.
     build_fuzz
     run_fuzz -runs=4000 -max_total_time=12
@@ -135,8 +134,14 @@ walk)
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     (cd build && NIMBO_WALK_MINUTES="${2:-20}" ./nimbo_tests --gtest_filter='RandomWalkRun.*')
     ;;
+replay)
+    install_missing
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    shift
+    tests/replay/replay.sh build "$@"
+    ;;
 *)
-    echo "usage: $0 [play|test|fuzz [SECONDS]|soak|walk]" >&2
+    echo "usage: $0 [play|test|fuzz [SECONDS]|soak|walk|replay [FRAMES] [SEED...]]" >&2
     exit 2
     ;;
 esac

@@ -18,9 +18,41 @@ std::string readFile(const std::filesystem::path& file) {
     return text.str();
 }
 
+namespace {
+
+// Whether the text opens lists or objects deeper than `limit` anywhere outside
+// its strings and comments. Up to the first fault of a text its reading here
+// agrees with the parser's, so a text that passes cannot parse any deeper.
+bool nestsDeeperThan(const std::string& text, int limit) {
+    int depth = 0;
+    for (std::size_t i = 0, n = text.size(); i < n; ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < n && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
+            i = text.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+            i = text.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            ++i;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 Json parseData(const std::string& text, const std::string& name) {
     // Code that walks a document recurses, so a deep one is refused here,
-    // before it can overflow the stack.
+    // before it can overflow the stack. The parser's depth check costs a
+    // call for every value, so it runs only on a text that nests too deep
+    // (it then names the parse error or the depth, whichever comes first).
     const Json::parser_callback_t depthLimit = [&name](int depth, Json::parse_event_t event,
                                                        Json&) {
         if (depth >= kMaxDataDepth && (event == Json::parse_event_t::object_start ||
@@ -30,7 +62,8 @@ Json parseData(const std::string& text, const std::string& name) {
         return true;
     };
     try {
-        return Json::parse(text, depthLimit, true, true);
+        return Json::parse(text, nestsDeeperThan(text, kMaxDataDepth) ? depthLimit : nullptr, true,
+                           true);
     } catch (const Json::parse_error& e) {
         // nlohmann reports a byte offset; turn it into a line and column.
         std::size_t line = 1, column = 1;

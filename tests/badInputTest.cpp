@@ -90,6 +90,18 @@ TEST(BadInput, DeeplyNestedDataFilesAreRefusedNamingTheFile) {
         engine::parseData("[{\"a\": " + std::string(limit, '[') + std::string(limit, ']') + "}]",
                           "config"),
         std::runtime_error);
+    // Closing brackets inside strings and comments take no level off.
+    const std::string closers(limit, ']');
+    try {
+        engine::parseData("[\"a\\\"" + closers + "\", /* " + closers + " */ // " + closers + "\n" +
+                              std::string(limit, '[') + std::string(limit, ']') + "]",
+                          "deep");
+        ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("deep: nested deeper than 256 levels"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(BadInput, ALongBadEntryIsCutShortInTheMessage) {

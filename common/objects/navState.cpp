@@ -1,5 +1,6 @@
 #include "common/objects/navState.h"
 
+#include "common/libs/safe.h"
 #include "common/libs/util.h"
 #include "common/objects/contextMgr.h"
 #include "common/objects/navMgr.h"
@@ -69,6 +70,7 @@ void NavState::registerObject(const std::shared_ptr<BaseObject>& object) {
 }
 
 NIMBO_MODULE("common.objects.navState") {
+    safe::require("common.objects.queue"); // every nav state keeps its layers in a queue
     contextMgr.registerFactoryMethod(
         newNavState, [](Context& context) { return std::make_shared<NavState>(context); });
 }
