@@ -111,12 +111,8 @@ test)
     (cd build && ./nimbo_tests --gtest_brief=1)
     wait "$release" || { tail -n 40 build-release/compile.log; exit 1; }
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DNIMBO_SANITIZE=ON -DNIMBO_BENCH=OFF -DNIMBO_WERROR=ON
-    # Two whole-game runs stop in the sanitizer build inside SDL's software
-    # renderer, which reads past its buffers while it draws the turned
-    # full-screen pictures of the upside-down photo and the level bowl on the
-    # ipad; they run in the normal build above.
     LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-        run_tests build-asan -E 'Episode1Scene5.UpsideDownPhoto|Episode1Scene3.TheLevelBowlPlaysFromTheSensorOnTheSimulatedDevices' 
+        run_tests build-asan
     # Every fuzz target over its corpus: 4000 runs each, 12 seconds at most.
     build_fuzz
     run_fuzz -runs=4000 -max_total_time=12

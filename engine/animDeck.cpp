@@ -5,8 +5,11 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 
@@ -26,6 +29,44 @@ struct UprightCopy {
 std::vector<UprightCopy>& uprightCopies() {
     static std::vector<UprightCopy> copies;
     return copies;
+}
+// A turned rectangle's pixels with one more all round (so filtering at its
+// edges blends the same neighbours), and where its upright copy goes.
+struct Piece {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // atlas pixels, x1 and y1 excluded
+    int left = 0, top = 0;              // in the upright texture
+    bool used = false;                  // the rectangle is turned
+};
+// Places the used pieces upright in rows of at most rowLimit pixels (a wider
+// piece alone in its row). Returns the texture's sides, rounded up to powers
+// of two: SDL's software renderer finds a quad's source pixels by truncating
+// coordinate times side in float, which gives back the pixel only for such
+// sides (1 / 642 * 642 comes out just below 1, and the piece is drawn from
+// one pixel up and left).
+std::pair<int, int> placeInRows(std::vector<Piece>& pieces, int rowLimit) {
+    int x = 0, y = 0, rowHeight = 0, width = 0;
+    for (Piece& p : pieces) {
+        if (!p.used) continue;
+        const int w = p.y1 - p.y0, h = p.x1 - p.x0; // upright
+        if (x > 0 && x + w > rowLimit) x = 0, y += rowHeight, rowHeight = 0;
+        p.left = x, p.top = y;
+        x += w, rowHeight = std::max(rowHeight, h), width = std::max(width, x);
+    }
+    return {int(std::bit_ceil(unsigned(width))), int(std::bit_ceil(unsigned(y + rowHeight)))};
+}
+// A quad along the window's axes, mirrored on one of them, listed again from
+// its top-left window corner, each corner keeping its texture coordinates: the
+// same picture, which SDL's software renderer copies pixel for pixel (mirrored
+// corners it draws as two triangles that sample half a pixel off).
+void fromTopLeft(SDL_FPoint (&corners)[4], SDL_FPoint (&coords)[4]) {
+    const SDL_FPoint* c = corners;
+    if (c[0].y != c[1].y || c[1].x != c[2].x || c[2].y != c[3].y || c[3].x != c[0].x) return;
+    auto swapPairs = [&](int a, int b, int d, int e) {
+        std::swap(corners[a], corners[b]), std::swap(coords[a], coords[b]);
+        std::swap(corners[d], corners[e]), std::swap(coords[d], coords[e]);
+    };
+    if (c[0].x > c[1].x) swapPairs(0, 1, 2, 3);
+    if (c[0].y > c[3].y) swapPairs(0, 3, 1, 2);
 }
 } // namespace
 
@@ -73,14 +114,8 @@ void AnimDeck::makeUpright() const {
     const SDL_Surface* atlas = atlasPixels.get();
     if (!atlas) return;
     const int W = atlas->w, H = atlas->h;
-    // Each turned rectangle's pixels with one more all round (so filtering at
-    // its edges blends the same neighbours), placed in rows.
-    struct Piece {
-        int x0, y0, x1, y1; // atlas pixels, x1 and y1 excluded
-        int left, top;      // in the upright texture
-    };
     std::vector<Piece> pieces(mUVs.size());
-    int rowLimit = std::max(W, H), x = 0, y = 0, rowHeight = 0, width = 0;
+    int widest = 1;
     for (std::size_t i = 0; i < mUVs.size(); ++i) {
         if (!mTurned[i]) continue;
         const Corners& c = mUVs[i];
@@ -89,12 +124,21 @@ void AnimDeck::makeUpright() const {
         p.x1 = int(std::ceil(std::max(c.topLeft.x, c.bottomLeft.x) * W)) + 1;
         p.y0 = int(std::floor(std::min(c.topLeft.y, c.topRight.y) * H)) - 1;
         p.y1 = int(std::ceil(std::max(c.topLeft.y, c.topRight.y) * H)) + 1;
-        const int w = p.y1 - p.y0, h = p.x1 - p.x0; // upright
-        if (x > 0 && x + w > rowLimit) x = 0, y += rowHeight, rowHeight = 0;
-        p.left = x, p.top = y;
-        x += w, rowHeight = std::max(rowHeight, h), width = std::max(width, x);
+        p.used = true;
+        widest = std::max(widest, p.y1 - p.y0);
     }
-    const int height = y + rowHeight;
+    // The row length that gives the smallest texture, from the widest piece
+    // up to twice the atlas's longer side.
+    int rowLimit = int(std::bit_ceil(unsigned(widest)));
+    std::int64_t smallest = -1;
+    for (int limit = rowLimit;; limit *= 2) {
+        const auto [w, h] = placeInRows(pieces, limit);
+        const std::int64_t area = std::int64_t(w) * h;
+        if (smallest < 0 || area < smallest) smallest = area, rowLimit = limit;
+        if (limit >= 2 * std::max(W, H)) break;
+    }
+    const std::pair<int, int> sides = placeInRows(pieces, rowLimit);
+    const int width = sides.first, height = sides.second;
     SDL_Surface* upright =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!upright) return; // turned pieces then draw nothing
@@ -176,11 +220,12 @@ void AnimDeck::draw(DrawTarget& target, int index) const {
             return SDL_FPoint{float(w.x), float(w.y)};
         };
         auto tc = [](Vec2 p) { return SDL_FPoint{float(p.x), float(p.y)}; };
-        const SDL_FPoint corners[4] = {px(q.topLeft), px(q.topRight), px(q.bottomRight),
-                                       px(q.bottomLeft)};
-        const SDL_FPoint coords[4] = {tc(uv.topLeft), tc(uv.topRight), tc(uv.bottomRight),
-                                      tc(uv.bottomLeft)};
-        target.batch.addQuad(turned ? upright : sdl, corners, coords, color);
+        SDL_FPoint corners[4] = {px(q.topLeft), px(q.topRight), px(q.bottomRight),
+                                 px(q.bottomLeft)};
+        SDL_FPoint coords[4] = {tc(uv.topLeft), tc(uv.topRight), tc(uv.bottomRight),
+                                tc(uv.bottomLeft)};
+        fromTopLeft(corners, coords);
+        target.batch.addQuad(turned ? *mUpright : *mTexture, corners, coords, color);
     });
 }
 

@@ -4,13 +4,25 @@
 #include "engine/geometry.h"
 
 #include <SDL_render.h>
+#include <optional>
 #include <vector>
 
 namespace engine {
 
+class Texture;
+
+// Where SDL's software renderer would stretch a w x h picture drawn upright
+// and unmirrored on these corners (top-left first, then clockwise), when it
+// stretches it through a temporary image: onto this rectangle of window
+// pixels, wholly inside the clip or reaching past the window's edge. None when
+// the picture is drawn any other way (another renderer, turned, mirrored, cut
+// by the clip inside the window, off the window, or not stretched at all).
+std::optional<SDL_Rect> softwareStretch(SDL_Renderer* renderer, const SDL_FPoint (&corners)[4],
+                                        int w, int h);
+
 class Batch {
   public:
-    explicit Batch(SDL_Renderer* renderer) : mRenderer(renderer) {}
+    explicit Batch(SDL_Renderer* renderer);
     ~Batch() { flush(); }
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
@@ -19,7 +31,14 @@ class Batch {
 
     // Adds a quad: corners in window pixels in the order top-left, top-right,
     // bottom-right, bottom-left of the image, with their texture coordinates.
+    // On the software renderer a turned quad too large for its integer texel
+    // mapping is handed over as smaller triangles (see batch.cpp).
     void addQuad(SDL_Texture* texture, const SDL_FPoint (&corners)[4], const SDL_FPoint (&uv)[4],
+                 SDL_Color color);
+    // The same for a quad of an image: uploaded on first use, and drawn from a
+    // kept stretched copy where the software renderer would stretch it every
+    // frame (see Texture::stretchedOn): the same pixels.
+    void addQuad(Texture& image, const SDL_FPoint (&corners)[4], const SDL_FPoint (&uv)[4],
                  SDL_Color color);
     // Adds one triangle without a texture.
     void addTriangle(SDL_FPoint p0, SDL_FPoint p1, SDL_FPoint p2, SDL_Color color);
@@ -38,8 +57,15 @@ class Batch {
     static SDL_Color straight(const Color& premultiplied);
 
   private:
+    struct Corner {
+        SDL_FPoint xy, uv;
+    };
     void use(SDL_Texture* texture);
+    // Adds a textured triangle the software renderer maps without overflow:
+    // its corners turned so that the safest comes third, else cut in two.
+    void addSafeTriangle(SDL_Texture* texture, const Corner (&t)[3], SDL_Color color, int depth);
     SDL_Renderer* mRenderer;
+    bool mSoftware = false;
     SDL_Texture* mTexture = nullptr;
     std::vector<SDL_Vertex> mVertices;
     std::vector<int> mIndices;

@@ -18,8 +18,6 @@ SDL_FPoint px(const Affine& m, double x, double y) {
 
 void drawQuad(DrawTarget& target, Texture* texture, const Quad& quad) {
     if (!texture) return;
-    SDL_Texture* sdl = texture->on(target.batch.renderer());
-    if (!sdl) return;
     Rect r = quad.rect, uv = quad.uv;
     // No wrapping: cut the quad back where its coordinates leave the image.
     if (uv.xMax > 1 && uv.xMax != uv.xMin) {
@@ -44,7 +42,7 @@ void drawQuad(DrawTarget& target, Texture* texture, const Quad& quad) {
                                   {float(uv.xMax), float(uv.yMin)},
                                   {float(uv.xMax), float(uv.yMax)},
                                   {float(uv.xMin), float(uv.yMax)}};
-    target.batch.addQuad(sdl, corners, coords, Batch::straight(target.color));
+    target.batch.addQuad(*texture, corners, coords, Batch::straight(target.color));
 }
 
 void QuadDeck::draw(DrawTarget& target, int index) const {

@@ -129,9 +129,6 @@ void TextBlock::layout() {
     mLineTexts.clear();
     mPlain.reset();
     mSpans.reset();
-    mPlainStretched.reset();
-    mSpansStretched.reset();
-    mStretchW = mStretchH = 0;
     if (!mFont || !mFont->handle()) return;
 
     const std::string& text = mMarked.text;
@@ -219,56 +216,9 @@ void TextBlock::render() {
     }
 }
 
-namespace {
-// Where SDL's software renderer would stretch an upright, unmirrored text
-// image drawn on these corners (top-left first, then clockwise): the whole
-// image onto this rectangle of window pixels, wholly inside the clip. None
-// when the picture is drawn any other way (another renderer, turned, mirrored,
-// cut by the clip or the window's edge, or not stretched at all).
-std::optional<SDL_Rect> stretchedRect(SDL_Renderer* renderer, const SDL_FPoint (&p)[4], int w,
-                                      int h) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
-        return std::nullopt;
-    if (p[0].y != p[1].y || p[1].x != p[2].x || p[2].y != p[3].y || p[3].x != p[0].x ||
-        !(p[0].x < p[1].x) || !(p[0].y < p[3].y))
-        return std::nullopt;
-    // As the renderer rounds a copy's rectangle.
-    const SDL_Rect r{int(p[0].x), int(p[0].y), int(p[2].x - p[0].x), int(p[2].y - p[0].y)};
-    if (r.w <= 0 || r.h <= 0 || (r.w == w && r.h == h)) return std::nullopt;
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    SDL_Rect clip{0, 0, outW, outH};
-    if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &clip);
-    if (r.x < clip.x || r.y < clip.y || r.x + r.w > clip.x + clip.w ||
-        r.y + r.h > clip.y + clip.h || r.x < 0 || r.y < 0 || r.x + r.w > outW || r.y + r.h > outH)
-        return std::nullopt;
-    return r;
-}
-
-// The image stretched to w x h as the software renderer stretches it while
-// drawing, or none when its pixels are gone.
-std::shared_ptr<Texture> stretched(const Texture& image, int w, int h) {
-    std::shared_ptr<const SDL_Surface> pixels = image.pixels();
-    if (!pixels) return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
-    if (SDL_SoftStretchLinear(const_cast<SDL_Surface*>(pixels.get()), nullptr, out, nullptr) != 0) {
-        SDL_FreeSurface(out);
-        return nullptr;
-    }
-    try {
-        return Texture::fromSurface(out, image.name() + " (stretched)");
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-} // namespace
-
 void TextBlock::draw(SDL_Renderer* renderer, const TextTransform& m, const float color[4]) {
     // Rendered text keeps its pixels only on its renderer: drawn elsewhere, it is rendered again.
     if (mPlain && !mPlain->canDrawOn(renderer)) mDirty = true;
-    if (mPlainStretched && !mPlainStretched->canDrawOn(renderer)) mDirty = true;
     layout();
     if (!renderer || !mPlain) return;
     const double w = mPlain->width(), h = mPlain->height();
@@ -278,10 +228,12 @@ void TextBlock::draw(SDL_Renderer* renderer, const TextTransform& m, const float
     const float us[4] = {0, 1, 1, 0};
     const float vsFlip[4] = {0, 0, 1, 1}, vsNoFlip[4] = {1, 1, 0, 0};
     const float* vs = mYFlip ? vsFlip : vsNoFlip;
-    SDL_FPoint corners[4];
-    for (int k = 0; k < 4; ++k)
+    SDL_FPoint corners[4], coords[4];
+    for (int k = 0; k < 4; ++k) {
         corners[k] = {float(m.a * xs[k] + m.c * ys[k] + m.tx),
                       float(m.b * xs[k] + m.d * ys[k] + m.ty)};
+        coords[k] = {us[k], vs[k]};
+    }
 
     // Colours are premultiplied; SDL blends straight alpha.
     const double a = color[3];
@@ -290,41 +242,14 @@ void TextBlock::draw(SDL_Renderer* renderer, const TextTransform& m, const float
               : SDL_Color{0, 0, 0, 0};
     const SDL_Color spans{255, 255, 255, byte(a)};
 
-    // Stretched text (a device's screen larger than the world) is stretched once
-    // and kept, not stretched through a temporary image every frame: the same pixels.
-    const std::optional<SDL_Rect> stretch =
-        mYFlip ? stretchedRect(renderer, corners, mPlain->width(), mPlain->height()) : std::nullopt;
-    if (stretch) {
-        if (mStretchW != stretch->w || mStretchH != stretch->h) {
-            if (!mPlain->pixels()) {
-                mDirty = true; // its pixels went with an upload: rendered again
-                layout();
-                if (!mPlain || !mPlain->pixels()) return;
-            }
-            mPlainStretched = stretched(*mPlain, stretch->w, stretch->h);
-            mSpansStretched = mSpans ? stretched(*mSpans, stretch->w, stretch->h) : nullptr;
-            mStretchW = stretch->w, mStretchH = stretch->h;
-        }
-        for (auto [image, tint] :
-             {std::pair{mPlainStretched.get(), plain}, std::pair{mSpansStretched.get(), spans}}) {
-            SDL_Texture* texture = image ? image->on(renderer) : nullptr;
-            if (!texture || tint.a == 0) continue;
-            SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-            SDL_SetTextureAlphaMod(texture, tint.a);
-            SDL_RenderCopy(renderer, texture, nullptr, &*stretch);
-        }
-        return;
-    }
-
-    SDL_Texture* plainTexture = mPlain->on(renderer);
-    SDL_Texture* spansTexture = mSpans ? mSpans->on(renderer) : nullptr;
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    for (auto [texture, tint] : {std::pair{plainTexture, plain}, std::pair{spansTexture, spans}}) {
-        if (!texture || tint.a == 0) continue;
-        SDL_Vertex v[4];
-        for (int k = 0; k < 4; ++k)
-            v[k] = {corners[k], tint, {us[k], vs[k]}};
-        SDL_RenderGeometry(renderer, texture, v, 4, indices, 6);
+    // Through a batch: stretched text (a device's screen larger than the world)
+    // is drawn from a kept stretched copy, and turned text as the software
+    // renderer can draw it.
+    Batch batch(renderer);
+    for (auto [image, tint] : {std::pair{mPlain.get(), plain}, std::pair{mSpans.get(), spans}}) {
+        if (!image || tint.a == 0) continue;
+        batch.addQuad(*image, corners, coords, tint);
+        batch.flush();
     }
 }
 

@@ -83,9 +83,6 @@ class TextBlock {
     // uploads go with the display's renderer.
     std::shared_ptr<Texture> mPlain;
     std::shared_ptr<Texture> mSpans;
-    // Both stretched to the size they are drawn at on the software renderer, when it is not theirs.
-    std::shared_ptr<Texture> mPlainStretched, mSpansStretched;
-    int mStretchW = 0, mStretchH = 0;
     double mLeft = 0, mTop = 0; // the images' top-left corner in box units (y up)
 };
 

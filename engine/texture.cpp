@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -13,9 +16,109 @@ std::unordered_set<Texture*>& registry() {
     static std::unordered_set<Texture*> textures;
     return textures;
 }
+
+// Stretched copies of parts of textures (see stretchedOn), for all textures.
+struct Stretch {
+    const Texture* owner;
+    SDL_Renderer* renderer;
+    SDL_Rect src;
+    int w, h;
+    SDL_Texture* copy = nullptr; // none while asked for once only
+    std::uint64_t used = 0;      // when last asked for
+    std::size_t bytes() const { return copy ? std::size_t(w) * std::size_t(h) * 4 : 0; }
+};
+// At most 64 MB of copies (five screens of 2048 x 1536) and 256 remembered requests.
+constexpr std::size_t kStretchBudget = std::size_t(64) << 20;
+constexpr std::size_t kStretchRequests = 256;
+
+// Never destroyed: textures held by other statics may go after it.
+std::vector<Stretch>& stretches() {
+    static auto* all = new std::vector<Stretch>;
+    return *all;
+}
+
+template <typename Pred> void dropStretches(Pred pred) {
+    std::erase_if(stretches(), [&](const Stretch& s) {
+        if (!pred(s)) return false;
+        if (s.copy) SDL_DestroyTexture(s.copy);
+        return true;
+    });
+}
+
+// Stretches the part src of source to w x h as the software renderer does
+// while drawing it scaled: a linear stretch of its pixels, without blending.
+SDL_Texture* stretchedCopy(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect& src, int w,
+                           int h) {
+    if (SDL_GetRenderTarget(renderer)) return nullptr;
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) return nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(source, &blend);
+    SDL_GetTextureColorMod(source, &r, &g, &b);
+    SDL_GetTextureAlphaMod(source, &a);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    const bool made = SDL_SetRenderTarget(renderer, copy) == 0 &&
+                      SDL_RenderCopy(renderer, source, &src, nullptr) == 0;
+    SDL_SetRenderTarget(renderer, nullptr); // draws the copy
+    SDL_SetTextureBlendMode(source, blend);
+    SDL_SetTextureColorMod(source, r, g, b);
+    SDL_SetTextureAlphaMod(source, a);
+    if (!made) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    return copy;
+}
 } // namespace
 
+SDL_Texture* Texture::stretchedOn(SDL_Renderer* renderer, const SDL_Rect& src, int w, int h) {
+    SDL_Texture* source = on(renderer);
+    if (!source || w <= 0 || h <= 0) return nullptr;
+    static std::uint64_t clock = 0;
+    std::vector<Stretch>& all = stretches();
+    auto it = std::find_if(all.begin(), all.end(), [&](const Stretch& s) {
+        return s.owner == this && s.renderer == renderer && s.w == w && s.h == h &&
+               s.src.x == src.x && s.src.y == src.y && s.src.w == src.w && s.src.h == src.h;
+    });
+    if (it == all.end()) {
+        // First asked for: remembered, not made.
+        if (all.size() >= kStretchRequests) {
+            auto oldest =
+                std::min_element(all.begin(), all.end(),
+                                 [](const auto& a, const auto& b) { return a.used < b.used; });
+            if (oldest->copy) SDL_DestroyTexture(oldest->copy);
+            all.erase(oldest);
+        }
+        all.push_back({this, renderer, src, w, h, nullptr, ++clock});
+        return nullptr;
+    }
+    it->used = ++clock;
+    if (it->copy) return it->copy;
+    const std::size_t need = std::size_t(w) * std::size_t(h) * 4;
+    if (need > kStretchBudget / 4) return nullptr; // too large to keep
+    std::size_t held = 0;
+    for (const Stretch& s : all)
+        held += s.bytes();
+    while (held + need > kStretchBudget) {
+        auto oldest = all.end();
+        for (auto s = all.begin(); s != all.end(); ++s)
+            if (s->copy && (oldest == all.end() || s->used < oldest->used)) oldest = s;
+        if (oldest == all.end()) break;
+        held -= oldest->bytes();
+        SDL_DestroyTexture(oldest->copy);
+        oldest->copy = nullptr;
+    }
+    it->copy = stretchedCopy(renderer, source, src, w, h);
+    return it->copy;
+}
+
 void Texture::releaseAll(SDL_Renderer* renderer) {
+    dropStretches([renderer](const Stretch& s) { return s.renderer == renderer; });
     for (Texture* t : registry()) {
         if (t->mRenderer != renderer) continue;
         if (t->mTexture) SDL_DestroyTexture(t->mTexture);
@@ -65,6 +168,7 @@ std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* surface, const std::s
 
 Texture::~Texture() {
     registry().erase(this);
+    dropStretches([this](const Stretch& s) { return s.owner == this; });
     if (mTexture) SDL_DestroyTexture(mTexture);
     if (mSurface) SDL_FreeSurface(mSurface);
 }
@@ -86,6 +190,7 @@ bool Texture::canDrawOn(SDL_Renderer* renderer) const {
 
 SDL_Texture* Texture::on(SDL_Renderer* renderer) {
     if (mTexture && mRenderer == renderer) return mTexture;
+    dropStretches([this](const Stretch& s) { return s.owner == this; });
     if (mTexture) SDL_DestroyTexture(mTexture);
     mTexture = nullptr;
     mRenderer = renderer;

@@ -10,6 +10,7 @@
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -41,6 +42,16 @@ class Texture {
     bool canDrawOn(SDL_Renderer* renderer) const;
     // Whether the image has been uploaded to a renderer (drawn at least once).
     bool uploaded() const { return mTexture != nullptr; }
+
+    // The part `src` of the image stretched to w x h pixels on a software
+    // renderer, made as that renderer stretches a picture it draws scaled, so
+    // drawing it unscaled gives the same pixels without stretching every frame.
+    // Made on the second request for the same part and size (one asked for
+    // once, like a frame of an animation, is not kept) and kept while used,
+    // within a fixed budget of memory for all textures (the least recently
+    // used go first); freed with the texture or its upload. Nullptr when none
+    // is kept (yet): draw as usual.
+    SDL_Texture* stretchedOn(SDL_Renderer* renderer, const SDL_Rect& src, int w, int h);
 
     // Releases every texture uploaded to a renderer that is about to be destroyed.
     static void releaseAll(SDL_Renderer* renderer);

@@ -7,9 +7,11 @@
 #include "engine/layer.h"
 #include "engine/renderTable.h"
 #include "engine/texture.h"
+#include "tests/pixelSupport.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace nimbo;
 
@@ -179,6 +181,68 @@ TEST(FlashDeck, ATurnedPieceDrawsExactlyAsTheSamePieceStoredUpright) {
         differ += upright[i] != turned[i];
     EXPECT_EQ(differ, 0);
     EXPECT_NE(upright[upright.size() / 2], 0u); // the piece was drawn at all
+}
+
+TEST(FlashDeck, PiecesOfAPowerOfTwoAtlasPutEveryPixelInItsPlaceTurnedOrMirrored) {
+    // A 39 x 39 image whose pixels all differ (a size whose turned pieces were
+    // once drawn from one pixel up and left), at (8, 12) of a 64 x 64 atlas
+    // (the sizes the exporter writes) with magenta all round it. Drawn at 2
+    // units a pixel from window pixel (240, 160), every pixel of the image
+    // lands on its own, with the background all round (none of the magenta).
+    constexpr int kSide = 39, kLeft = 8, kTop = 12, kLast = kSide - 1;
+    auto colour = [](int x, int y) { return Uint32(x * 6) << 16 | Uint32(y * 6) << 8 | 0x80; };
+    struct Case {
+        const char* what;
+        bool turned;  // stored a quarter turn clockwise
+        bool mirrorX; // the quad's x0 > x1
+        bool mirrorY; // its y0 > y1
+    };
+    const Case cases[] = {
+        {"turned", true, false, false},
+        {"turned, mirrored left to right", true, true, false},
+        {"turned, mirrored top to bottom", true, false, true},
+        {"upright, mirrored left to right", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0xFFFF00FF);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const int ax = c.turned ? kLast - y : x, ay = c.turned ? x : y;
+                static_cast<Uint32*>(s->pixels)[(kTop + ay) * s->pitch / 4 + kLeft + ax] =
+                    0xFF000000 | colour(x, y);
+            }
+        auto u = [](int px) { return px / 64.0; };
+        Json uv{
+            {"x0", u(kLeft)}, {"y0", u(kTop)}, {"x1", u(kLeft + kSide)}, {"y1", u(kTop + kSide)}};
+        if (c.turned) uv["r"] = true;
+        const int x0 = c.mirrorX ? 2 * kSide : 0, y0 = c.mirrorY ? 2 * kSide : 0;
+        Json record{
+            {"uvRects", {uv}},
+            {"quads", {{{"x0", x0}, {"y0", y0}, {"x1", 2 * kSide - x0}, {"y1", 2 * kSide - y0}}}},
+            {"prims", {{{"uv", 1}, {"q", 1}}}},
+            {"sprites", {{{"base", 1}, {"size", 1}}}}};
+        Screen screen;
+        auto prop = std::make_shared<engine::Prop>();
+        prop->setDeck(flash::buildDeck(record, engine::Texture::fromSurface(s, c.what), "p.fla"));
+        screen.layer->insertProp(prop);
+        screen.draw();
+        int wrong = 0;
+        std::ostringstream first;
+        for (int y = -2; y < kSide + 2; ++y)
+            for (int x = -2; x < kSide + 2; ++x) {
+                const bool inside = x >= 0 && x < kSide && y >= 0 && y < kSide;
+                const Uint32 got =
+                    testing_support::pixelAt(screen.display.renderer(), 240 + x, 160 + y);
+                const Uint32 want =
+                    inside ? colour(c.mirrorX ? kLast - x : x, c.mirrorY ? kLast - y : y) : 0;
+                if (got == want) continue;
+                if (wrong++ == 0)
+                    first << "window pixel " << 240 + x << ", " << 160 + y << std::hex << ": got "
+                          << got << ", want " << want;
+            }
+        EXPECT_EQ(wrong, 0) << c.what << ": " << first.str();
+    }
 }
 
 TEST(FlashDeck, DecksOfOneRecordOnOneAtlasShareTheUprightCopyOfTheirTurnedPieces) {

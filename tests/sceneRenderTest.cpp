@@ -166,6 +166,91 @@ TEST(SceneRender, PixelChecks) {
     }
 }
 
+// The software renderer maps a turned picture's pixels to texels with an int
+// product that wraps for pictures of about the screen's size: it then read
+// far outside the image (and crashed the sanitizer build).
+TEST(SceneRender, TurnedPicturesAsLargeAsTheScreenShowTheirOwnPixels) {
+    struct Case {
+        const char* name;
+        int w, h; // the image
+        Rect uv;  // the part of it shown
+        double rot;
+    };
+    const Case cases[] = {
+        {"a whole image turned over", 960, 640, {0, 0, 1, 1}, 180},
+        {"a whole image turned almost over", 1024, 1024, {0, 0, 1, 1}, 177},
+        {"part of a large image turned over", 2048, 2048, {0.25, 0.5, 0.75, 1}, 180},
+        {"part of a large image turned a little less", 2048, 2048, {0.25, 0.5, 0.75, 1}, 178},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen s(960, 640);
+        auto p = std::make_shared<Prop>();
+        p->setDeck(std::make_shared<QuadDeck>(halvesTexture(c.w, c.h),
+                                              Quad{{-480, -320, 480, 320}, c.uv}));
+        p->setRot(c.rot);
+        s.layer->insertProp(p);
+        s.draw();
+        // Turned over, the image's red left half is on the right.
+        for (auto [x, colour] :
+             {std::pair{-400.0, kBlue}, {-100.0, kBlue}, {100.0, kRed}, {400.0, kRed}})
+            for (double y : {-200.0, 0.0, 200.0}) {
+                SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+                EXPECT_TRUE(sameColour(s.at(x, y), colour));
+            }
+    }
+}
+
+// A picture the software renderer stretches is drawn from a kept stretched
+// copy from its second frame on: the same pixels as the first frame's stretch.
+TEST(SceneRender, ScaledPicturesKeepTheirPixelsFromFrameToFrame) {
+    struct Case {
+        const char* name;
+        Rect rect; // in the world; the screen shows 2 units a pixel
+        Rect uv;
+        Color color;
+    };
+    const Case cases[] = {
+        {"a whole picture enlarged", {-150, -100, 161, 103}, {0, 0, 1, 1}, {1, 1, 1, 1}},
+        {"part of a picture shrunk, faded",
+         {-40, -30, 37, 21},
+         {0.2f, 0.1f, 0.9f, 0.7f},
+         {0.5f, 0.5f, 0.5f, 0.5f}},
+        {"reaching past the window's edge, tinted",
+         {-560, -90, -250, 130},
+         {0, 0, 1, 1},
+         {1, 0.5f, 0.25f, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen s(480, 320);
+        // Every pixel different, with alpha, so each filtering step shows (made
+        // for each screen: an image made in memory is uploaded to one renderer).
+        SDL_Surface* image =
+            SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                static_cast<Uint32*>(image->pixels)[y * image->pitch / 4 + x] =
+                    SDL_MapRGBA(image->format, Uint8(x * 4), Uint8(y * 5), Uint8((x * y) & 255),
+                                Uint8(128 + (x + y) % 128));
+        auto texture = Texture::fromSurface(image, "gradient");
+        auto p = std::make_shared<Prop>();
+        p->setDeck(std::make_shared<QuadDeck>(texture, Quad{c.rect, c.uv}));
+        p->setColor(c.color);
+        s.layer->insertProp(p);
+        std::vector<Uint32> frames[3];
+        for (auto& frame : frames) {
+            s.draw();
+            frame.resize(480 * 320);
+            SDL_RenderReadPixels(s.display.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                 frame.data(), 480 * 4);
+        }
+        EXPECT_NE(frames[0], std::vector<Uint32>(480 * 320, frames[0][0])) << "nothing drawn";
+        EXPECT_EQ(frames[1], frames[0]);
+        EXPECT_EQ(frames[2], frames[0]);
+    }
+}
+
 TEST(SceneRender, LetterboxBarsStayClear) {
     // A 3:2 world letterboxed into a 300 x 160 view: 30-pixel bars left and right.
     Screen s(300, 160);

@@ -1,6 +1,7 @@
 // A real window under Xvfb: its title and size come from the configuration,
-// and both renderers draw the same picture in it.
-#include "tests/testSupport.h"
+// both renderers draw the same picture in it, and an error that ends the main
+// function fails the run.
+#include "tests/gameRunSupport.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 
 TEST(Window, UnderXvfbHasTheTitleAndTheConfiguredSize) {
@@ -36,25 +38,58 @@ TEST(Window, UnderXvfbHasTheTitleAndTheConfiguredSize) {
 
 namespace {
 
-// The art viewer's first screen drawn in a window under Xvfb with the renderer.
-std::string viewerShot(const std::filesystem::path& dir, const std::string& renderer,
-                       std::string& output) {
-    std::string shot = (dir / (renderer + ".png")).string();
-    std::string command =
-        "cd '" + dir.string() +
-        "' && xvfb-run -a -s '-screen 0 1280x800x24' sh -c "
-        "'SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \"" NIMBO_BINARY "\" --renderer " +
-        renderer + " --fixed-step --frames 12 --screenshot-at 10:" + shot + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return shot;
+// Runs a shell command (single quotes not allowed) in `dir` under a fresh
+// Xvfb display, with SDL drawing to it and playing no sound; returns what it
+// printed, errors included.
+std::string underXvfb(const std::filesystem::path& dir, const std::string& command) {
+    std::string line = "cd '" + dir.string() +
+                       "' && xvfb-run -a -s '-screen 0 1280x800x24' sh -c "
+                       "'SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
+                       command + "' 2>&1";
+    std::string output;
+    FILE* pipe = popen(line.c_str(), "r");
+    if (!pipe) return output;
     std::array<char, 512> buffer;
     while (std::fgets(buffer.data(), int(buffer.size()), pipe))
         output += buffer.data();
     pclose(pipe);
+    return output;
+}
+
+// The art viewer's first screen drawn in a window under Xvfb with the renderer.
+std::string viewerShot(const std::filesystem::path& dir, const std::string& renderer,
+                       std::string& output) {
+    std::string shot = (dir / (renderer + ".png")).string();
+    output += underXvfb(dir, "\"" NIMBO_BINARY "\" --renderer " + renderer +
+                                 " --fixed-step --frames 12 --screenshot-at 10:" + shot);
     return shot;
 }
 
 } // namespace
+
+// An error that ends the main function (here a missing screen script of the
+// single-scene entry) ends a run in a window by itself, with the error as its
+// last line and exit status 1, as it does headless.
+TEST(Window, AnErrorEndingTheMainFunctionEndsTheRunWithStatusOne) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    auto dir = testing_support::gameDir(
+        "windowMainError", {{"GOTO_SCENE", true}, {"GOTO_SCENE_FILE", "scenes/test/noSuchScreen"}});
+    // No --frames: the run must end by itself (timeout's status is 124). The
+    // sanitizer build's leak check stays off: the X11 and D-Bus libraries of a
+    // window keep allocations of their own to the end, which it would report
+    // after the error line, exiting 1 whatever the game's status.
+    std::string output = underXvfb(dir, "ASAN_OPTIONS=detect_leaks=0 timeout 30 \"" NIMBO_BINARY
+                                        "\"; echo \"exit status $?\"");
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 2u) << output;
+    EXPECT_EQ(lines[lines.size() - 2], "ERROR: file not found \"scenes/test/noSuchScreen\"")
+        << output;
+    EXPECT_EQ(lines.back(), "exit status 1") << output;
+}
 
 TEST(Window, AcceleratedAndSoftwareRenderersDrawTheSamePicture) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
