@@ -2,6 +2,7 @@
 
 #include "engine/audio.h"
 #include "engine/ease.h"
+#include "engine/soundCache.h"
 
 #include <AL/al.h>
 #include <AL/alext.h>
@@ -70,15 +71,25 @@ void Sound::releaseDevice() {
 
 void Sound::load(const std::string& file, bool streaming) {
     unload();
+    bool device = AudioSystem::instance().hasDevice();
+    // A sound in memory takes its samples from the cache (decoded once a file);
+    // otherwise only the header is read now.
+    std::shared_ptr<const DecodedSound> decoded;
     SoundFile reader;
-    reader.open(file); // throws naming the file
-    mChannels = reader.channels();
-    mRate = reader.sampleRate();
-    mFrames = reader.frames();
+    if (device && !streaming) {
+        decoded = SoundCache::instance().get(file); // throws naming the file
+        mChannels = decoded->channels;
+        mRate = decoded->sampleRate;
+        mFrames = decoded->frames;
+    } else {
+        reader.open(file); // throws naming the file
+        mChannels = reader.channels();
+        mRate = reader.sampleRate();
+        mFrames = reader.frames();
+    }
     mStreamed = streaming;
     mFileName = file;
     mClock = mStartPos = 0;
-    bool device = AudioSystem::instance().hasDevice();
     if (streaming) {
         mFile.open(file);
         if (device) {
@@ -88,7 +99,7 @@ void Sound::load(const std::string& file, bool streaming) {
             mSpare.assign(buffers, buffers + kStreamBuffers);
         }
     } else if (device) {
-        std::vector<std::int16_t> samples = reader.readAll();
+        const std::vector<std::int16_t>& samples = decoded->samples;
         alGenBuffers(1, &mBuffer);
         alBufferData(mBuffer, formatOf(mChannels), samples.data(),
                      ALsizei(samples.size() * sizeof(std::int16_t)), mRate);

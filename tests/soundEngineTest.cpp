@@ -4,6 +4,8 @@
 #include "engine/audio.h"
 #include "engine/loop.h"
 #include "engine/sound.h"
+#include "engine/soundCache.h"
+#include "engine/soundFile.h"
 #include "tests/toneFile.h"
 
 #include <chrono>
@@ -183,6 +185,66 @@ TEST_F(AudioStarted, AnUnreadableFileThrowsNamingItAndLeavesTheSoundEmpty) {
         EXPECT_FALSE(sound.isPlaying());
         EXPECT_EQ(sound.length(), 0);
     }
+}
+
+TEST_F(AudioStarted, SoundsOfOneFileShareItsDecodingUntilTheFileChanges) {
+    engine::SoundCache& cache = engine::SoundCache::instance();
+    const std::string file = writeTone("shared", 1.0).string();
+    auto decodedFresh = [&file] {
+        engine::SoundFile reader;
+        reader.open(file);
+        return reader.readAll();
+    };
+    const std::size_t before = cache.decodes();
+    engine::Sound first, second;
+    first.load(file);
+    second.load(file);
+    EXPECT_EQ(cache.decodes(), before + 1) << "the second sound decoded the file again";
+    EXPECT_EQ(cache.get(file)->samples, decodedFresh());
+    EXPECT_EQ(first.length(), second.length());
+    first.setLooping(true);
+    second.play();
+    first.play();
+    playFor(0.05);
+    EXPECT_TRUE(first.isPlaying() && second.isPlaying());
+    EXPECT_FALSE(second.isLooping()) << "loop settings stay with each sound";
+
+    // The same path written anew, longer and with a later time: read again.
+    writeTone("shared", 2.0);
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
+    engine::Sound third;
+    third.load(file);
+    EXPECT_EQ(cache.decodes(), before + 2);
+    EXPECT_NEAR(third.length(), 2.0, 1e-3);
+    EXPECT_EQ(cache.get(file)->samples, decodedFresh());
+    EXPECT_NEAR(first.length(), 1.0, 1e-3) << "a loaded sound keeps what it uploaded";
+}
+
+TEST_F(AudioStarted, TheSoundCacheStaysInItsBudgetDroppingTheLeastRecentlyUsed) {
+    engine::SoundCache& cache = engine::SoundCache::instance();
+    cache.clear();
+    const std::size_t oneSecond = 22050 * sizeof(std::int16_t);
+    const std::string a = writeTone("lru-a", 1.0).string(), b = writeTone("lru-b", 1.0).string(),
+                      c = writeTone("lru-c", 1.0).string(),
+                      big = writeTone("lru-big", 3.0).string();
+    cache.setBudget(2 * oneSecond);
+    cache.get(a);
+    cache.get(b);
+    cache.get(a); // b is now the least recently used
+    cache.get(c);
+    EXPECT_LE(cache.bytes(), cache.budget());
+    std::size_t decodes = cache.decodes();
+    cache.get(a);
+    cache.get(c);
+    EXPECT_EQ(cache.decodes(), decodes) << "a and c should have stayed";
+    cache.get(b);
+    EXPECT_EQ(cache.decodes(), decodes + 1) << "b should have been dropped";
+    // Larger than the whole budget: decoded, not kept, the rest untouched.
+    EXPECT_EQ(cache.get(big)->samples.size(), 3 * 22050u);
+    cache.get(big);
+    EXPECT_EQ(cache.decodes(), decodes + 3);
+    EXPECT_LE(cache.bytes(), cache.budget());
+    cache.setBudget(engine::SoundCache::kDefaultBudget);
 }
 
 TEST(AudioWithoutDevice, EveryCallWorksOnTheSoundsOwnClock) {
