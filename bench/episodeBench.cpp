@@ -11,6 +11,7 @@
 //   good, so it is registered last.
 // Run from the build folder (the game reads config and resources/ there); the
 // progress file goes to a fresh folder under the temporary directory.
+#include "bench/benchStats.h"
 #include "bench/sdlRecorder.h"
 #include "common/libs/config.h"
 #include "common/libs/safe.h"
@@ -134,15 +135,6 @@ bool runUntilLogged(Game& game, const std::string& text, int maxFrames) {
         if (game.logged(text)) return true;
     }
     return false;
-}
-
-// Min and max beside the mean and median of repeated runs.
-void spread(benchmark::internal::Benchmark* b) {
-    b->ComputeStatistics("min", [](const std::vector<double>& v) {
-         return *std::min_element(v.begin(), v.end());
-     })->ComputeStatistics("max", [](const std::vector<double>& v) {
-        return *std::max_element(v.begin(), v.end());
-    });
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 //   beside the same on bare engine props (goal: within 2 times);
 // - emptying a context of N props, and the memory an atlas holds once drawn.
 // Run from the build folder (the art viewer reads resources/).
+#include "bench/benchStats.h"
 #include "bench/benchTarget.h"
 #include "common/libs/safe.h"
 #include "common/objects/contextMgr.h"
@@ -130,15 +131,6 @@ template <typename A, typename B> void paired(benchmark::State& state, A a, B b)
         std::chrono::duration<double, std::milli>(ta).count() / double(state.iterations()));
     state.counters["floor_ms"] = benchmark::Counter(
         std::chrono::duration<double, std::milli>(tb).count() / double(state.iterations()));
-}
-
-// Min and max beside the mean and median of repeated runs (--benchmark_repetitions).
-void spread(benchmark::internal::Benchmark* b) {
-    b->ComputeStatistics("min", [](const std::vector<double>& v) {
-         return *std::min_element(v.begin(), v.end());
-     })->ComputeStatistics("max", [](const std::vector<double>& v) {
-        return *std::max_element(v.begin(), v.end());
-    });
 }
 
 } // namespace
