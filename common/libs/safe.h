@@ -92,8 +92,9 @@ void resetLoadedModules();
 #define NIMBO_CONCAT2(a, b) a##b
 #define NIMBO_CONCAT(a, b) NIMBO_CONCAT2(a, b)
 // Defines the body of a module registered under a dotted name.
-#define NIMBO_MODULE(name)                                                                         \
-    static void NIMBO_CONCAT(nimboModule_, __LINE__)();                                            \
-    static const bool NIMBO_CONCAT(nimboModuleRegistered_, __LINE__) =                             \
-        ::nimbo::registerModule(name, NIMBO_CONCAT(nimboModule_, __LINE__));                       \
-    static void NIMBO_CONCAT(nimboModule_, __LINE__)()
+#define NIMBO_MODULE(name) NIMBO_MODULE_AS(name, __COUNTER__)
+#define NIMBO_MODULE_AS(name, id)                                                                  \
+    static void NIMBO_CONCAT(nimboModule_, id)();                                                  \
+    static const bool NIMBO_CONCAT(nimboModuleRegistered_, id) =                                   \
+        ::nimbo::registerModule(name, NIMBO_CONCAT(nimboModule_, id));                             \
+    static void NIMBO_CONCAT(nimboModule_, id)()

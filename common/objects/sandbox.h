@@ -62,11 +62,12 @@ inline const FactoryMethod<Sandbox> newSandbox{"newSandbox"};
 #define NIMBO_SCRIPT_CONCAT(a, b) NIMBO_SCRIPT_CONCAT2(a, b)
 // Defines a screen script registered under its path; the body sees
 // `nimbo::Sandbox& sandbox` and `const nimbo::ScriptArgs& args`.
-#define NIMBO_SCRIPT(path)                                                                         \
-    static void NIMBO_SCRIPT_CONCAT(nimboScript_, __LINE__)(::nimbo::Sandbox&,                     \
-                                                            const ::nimbo::ScriptArgs&);           \
-    static const bool NIMBO_SCRIPT_CONCAT(nimboScriptRegistered_, __LINE__) =                      \
-        ::nimbo::registerScript(path, NIMBO_SCRIPT_CONCAT(nimboScript_, __LINE__));                \
+#define NIMBO_SCRIPT(path) NIMBO_SCRIPT_AS(path, __COUNTER__)
+#define NIMBO_SCRIPT_AS(path, id)                                                                  \
+    static void NIMBO_SCRIPT_CONCAT(nimboScript_, id)(::nimbo::Sandbox&,                           \
+                                                      const ::nimbo::ScriptArgs&);                 \
+    static const bool NIMBO_SCRIPT_CONCAT(nimboScriptRegistered_, id) =                            \
+        ::nimbo::registerScript(path, NIMBO_SCRIPT_CONCAT(nimboScript_, id));                      \
     static void NIMBO_SCRIPT_CONCAT(nimboScript_,                                                  \
-                                    __LINE__)([[maybe_unused]] ::nimbo::Sandbox & sandbox,         \
-                                              [[maybe_unused]] const ::nimbo::ScriptArgs& args)
+                                    id)([[maybe_unused]] ::nimbo::Sandbox & sandbox,               \
+                                        [[maybe_unused]] const ::nimbo::ScriptArgs& args)

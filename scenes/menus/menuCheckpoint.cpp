@@ -53,7 +53,7 @@ std::string timeText(double seconds) {
 
 } // namespace checkpoint
 
-namespace {
+namespace menuCheckpointScreen {
 
 constexpr int EVENT_CONTINUE = 1;
 constexpr int EVENT_GOTO_MAIN_MENU = 2;
@@ -113,8 +113,6 @@ void review() {
         if (!IOS) stateMgr.save();
     }
 }
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/menus/menuCheckpoint") {
     auto context = sandbox.getContext();
@@ -180,5 +178,7 @@ NIMBO_SCRIPT("scenes/menus/menuCheckpoint") {
         return event;
     };
 }
+
+} // namespace menuCheckpointScreen
 
 } // namespace nimbo

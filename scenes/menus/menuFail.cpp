@@ -28,7 +28,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace menuFailScreen {
 
 constexpr int EVENT_GOTO_MAIN_MENU = 1;
 constexpr int EVENT_START_OVER = 2;
@@ -125,8 +125,6 @@ void layOut(FailScreen& s) {
     }
 }
 
-} // namespace
-
 NIMBO_SCRIPT("scenes/menus/menuFail") {
     auto screen = std::make_shared<FailScreen>();
     FailScreen& s = *screen;
@@ -189,5 +187,7 @@ NIMBO_SCRIPT("scenes/menus/menuFail") {
         return event;
     };
 }
+
+} // namespace menuFailScreen
 
 } // namespace nimbo

@@ -31,7 +31,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace menuMainScreen {
 
 using namespace menuMain;
 using engine::Ease;
@@ -468,8 +468,6 @@ std::any MainMenu::run(const ScriptArgs& args) {
     return result;
 }
 
-} // namespace
-
 NIMBO_SCRIPT("scenes/menus/menuMain") {
     auto context = sandbox.getContext();
     auto scene = sandbox.get<std::shared_ptr<NavState>>("scene");
@@ -483,5 +481,7 @@ NIMBO_SCRIPT("scenes/menus/menuMain") {
     scene->run = [menu](NavState&, const ScriptArgs& runArgs) { return menu->run(runArgs); };
     scene->onBackButtonClick = [menu](NavState&) { menu->backButtonClick(); };
 }
+
+} // namespace menuMainScreen
 
 } // namespace nimbo

@@ -25,7 +25,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace menuOptionsScreen {
 
 constexpr int EVENT_GOTO_APPSTORE = 1; // defined; the buttons act themselves
 constexpr int EVENT_GOTO_FACEBOOK = 2; // defined; the buttons act themselves
@@ -60,8 +60,6 @@ std::shared_ptr<Prop> makeImage(Context& context, const std::shared_ptr<Layer>& 
 std::string versionText() {
     return DEVICE ? "version " + engine::device().appVersion : "version X.X";
 }
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/menus/menuOptions") {
     auto context = sandbox.getContext();
@@ -159,5 +157,7 @@ NIMBO_SCRIPT("scenes/menus/menuOptions") {
         return event;
     };
 }
+
+} // namespace menuOptionsScreen
 
 } // namespace nimbo

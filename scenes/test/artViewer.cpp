@@ -28,7 +28,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace artViewerScreen {
 
 constexpr double BAND = 80; // height of the top and bottom touch bands
 
@@ -187,8 +187,6 @@ class ArtViewer {
     int mRange = -1; // playing: 0 the whole timeline, n the n-th played range
 };
 
-} // namespace
-
 NIMBO_SCRIPT("scenes/test/artViewer") {
     auto context = sandbox.getContext();
     auto scene = sandbox.get<std::shared_ptr<NavState>>("scene");
@@ -206,5 +204,7 @@ NIMBO_SCRIPT("scenes/test/artViewer") {
         return {};
     };
 }
+
+} // namespace artViewerScreen
 
 } // namespace nimbo

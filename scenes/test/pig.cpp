@@ -16,7 +16,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace pigScreen {
 
 constexpr int EVENT_PASS = 1;
 [[maybe_unused]] constexpr int EVENT_FAIL = 2;
@@ -27,8 +27,6 @@ std::shared_ptr<Anim> loadAnim(Context& context, int first, int last) {
     anim->load(kAnimation, first, last);
     return anim;
 }
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/test/pig") {
     auto context = sandbox.getContext();
@@ -83,5 +81,7 @@ NIMBO_SCRIPT("scenes/test/pig") {
         return nav.waitEvent();
     };
 }
+
+} // namespace pigScreen
 
 } // namespace nimbo

@@ -16,7 +16,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace screenTestsScreen {
 
 // A running episode timer over the screen, as the episode flow shows one.
 void affirmTimer(Context& context) {
@@ -34,8 +34,6 @@ std::any show(const std::string& name, const std::shared_ptr<NavState>& screen,
     print(name + ": event " + (event ? toText(*event) : std::string("nil")));
     return result;
 }
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/test/failTest") {
     auto context = sandbox.getContext();
@@ -78,5 +76,7 @@ NIMBO_SCRIPT("scenes/test/loadingTest") {
             util::waitSeconds(3600);
     };
 }
+
+} // namespace screenTestsScreen
 
 } // namespace nimbo

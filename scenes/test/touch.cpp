@@ -11,7 +11,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace touchScreen {
 
 std::shared_ptr<NimboButton> makeButton(Context& context, const std::shared_ptr<Layer>& layer,
                                         int style, double x, double y, const char* name) {
@@ -45,8 +45,6 @@ void followFinger(NimboButton& button) {
     });
 }
 
-} // namespace
-
 NIMBO_SCRIPT("scenes/test/touch") {
     auto context = sandbox.getContext();
     auto scene = sandbox.get<std::shared_ptr<NavState>>("scene");
@@ -68,5 +66,7 @@ NIMBO_SCRIPT("scenes/test/touch") {
 
     scene->run = [](NavState& nav, const ScriptArgs&) -> std::any { return nav.waitEvent(); };
 }
+
+} // namespace touchScreen
 
 } // namespace nimbo

@@ -11,7 +11,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace touchTestScreen {
 
 constexpr int EVENT_DONE = 1;
 
@@ -41,8 +41,6 @@ void logTouches(Prop& prop, const std::string& name) {
     prop.onTouchUp = report("up");
 }
 
-} // namespace
-
 NIMBO_SCRIPT("scenes/test/touchTest") {
     auto context = sandbox.getContext();
     auto scene = sandbox.get<std::shared_ptr<NavState>>("scene");
@@ -66,5 +64,7 @@ NIMBO_SCRIPT("scenes/test/touchTest") {
         return nav.waitEvent();
     };
 }
+
+} // namespace touchTestScreen
 
 } // namespace nimbo

@@ -32,7 +32,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace widgetTestsScreen {
 
 struct Screen {
     std::shared_ptr<Context> context;
@@ -71,8 +71,6 @@ const std::pair<int, const char*> kButtonStyles[] = {
     {NimboButton::STYLE_BLUE, "blue"},     {NimboButton::STYLE_YELLOW, "yellow"},
     {NimboButton::STYLE_ORANGE, "orange"}, {NimboButton::STYLE_WHITE, "white"},
 };
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/test/buttonsTest") {
     Screen s = screenOf(sandbox);
@@ -192,5 +190,7 @@ NIMBO_SCRIPT("scenes/test/widgetsTest") {
         }
     };
 }
+
+} // namespace widgetTestsScreen
 
 } // namespace nimbo

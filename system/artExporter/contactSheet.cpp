@@ -14,7 +14,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct Point {
+struct StagePoint {
     double x, y;
 };
 
@@ -22,9 +22,9 @@ constexpr int COLUMNS = 6;
 constexpr double CELL = 230, ART = 200, LABEL = 26, HEADER = 70;
 
 // The image's corners TL, TR, BL on the stage, as the quad places them.
-std::vector<Point> quadCorners(const Json& quad) {
+std::vector<StagePoint> quadCorners(const Json& quad) {
     if (quad.contains("v0")) {
-        auto at = [&](const char* key) { return Point{quad[key]["x"], quad[key]["y"]}; };
+        auto at = [&](const char* key) { return StagePoint{quad[key]["x"], quad[key]["y"]}; };
         return {at("v3"), at("v2"), at("v0"), at("v1")};
     }
     double x0 = quad["x0"], y0 = quad["y0"], x1 = quad["x1"], y1 = quad["y1"];
@@ -32,7 +32,7 @@ std::vector<Point> quadCorners(const Json& quad) {
 }
 
 // The image's corners TL, TR, BL in atlas pixels, as the atlas rectangle holds them.
-std::vector<Point> atlasCorners(const Json& uv, double width, double height) {
+std::vector<StagePoint> atlasCorners(const Json& uv, double width, double height) {
     double x0 = double(uv["x0"]) * width, y0 = double(uv["y0"]) * height;
     double x1 = double(uv["x1"]) * width, y1 = double(uv["y1"]) * height;
     if (uv.value("r", false)) return {{x1, y0}, {x1, y1}, {x0, y0}};
@@ -41,7 +41,7 @@ std::vector<Point> atlasCorners(const Json& uv, double width, double height) {
 
 // The affine map from atlas pixels to the stage that takes the atlas corners
 // onto the quad corners, as an SVG matrix().
-std::string primMatrix(const std::vector<Point>& a, const std::vector<Point>& q) {
+std::string primMatrix(const std::vector<StagePoint>& a, const std::vector<StagePoint>& q) {
     double ax = a[1].x - a[0].x, ay = a[1].y - a[0].y, bx = a[2].x - a[0].x, by = a[2].y - a[0].y;
     double px = q[1].x - q[0].x, py = q[1].y - q[0].y, qx = q[2].x - q[0].x, qy = q[2].y - q[0].y;
     double det = ax * by - bx * ay;
@@ -122,7 +122,7 @@ void writeContactSheet(const std::string& dataName, const Json& data,
         for (int p = base; p < base + size; ++p) {
             auto q = quadCorners(deck["quads"][int(deck["prims"][p - 1]["q"]) - 1]);
             q.push_back({q[1].x + q[2].x - q[0].x, q[1].y + q[2].y - q[0].y});
-            for (Point v : q) {
+            for (StagePoint v : q) {
                 minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
                 minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
             }

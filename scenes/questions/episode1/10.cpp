@@ -10,15 +10,13 @@
 
 namespace nimbo {
 
-namespace {
+namespace question10 {
 
 constexpr const char* kStickers = "resources/stickers.fla";
 // The stickers' sprites.
 enum Sticker { TURTLE = 1, LADYBUG, GIRAFFE, DIAMOND, RECTANGLE, CIRCLE };
 // The right sequence of touches.
 constexpr std::array<int, 6> kSequence = {TURTLE, LADYBUG, GIRAFFE, CIRCLE, DIAMOND, DIAMOND};
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/10") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 2, 2));
@@ -78,5 +76,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/10") {
 
     q->setRun({.publishHooks = publish});
 }
+
+} // namespace question10
 
 } // namespace nimbo

@@ -13,7 +13,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace question12 {
 
 constexpr double BUTTON_SCALE = 0.4;
 
@@ -30,8 +30,6 @@ struct Play {
     std::size_t current = 0; // position of the current button (0-based)
     double lastX = 0, lastY = 0;
 };
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/12") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 5, 2));
@@ -105,5 +103,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/12") {
 
     q->setRun({.singleFinger = true});
 }
+
+} // namespace question12
 
 } // namespace nimbo

@@ -13,7 +13,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace question13 {
 
 // Where the balloons rise to, and the height at which the question fails.
 constexpr double kRiseTo = 520, kTooHigh = 500;
@@ -59,8 +59,6 @@ void publish(const Balloons& balloons) {
     else
         testMgr.setFail(drawOne(others));
 }
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/13") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 2, 5));
@@ -118,5 +116,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/13") {
 
     q->setRun({.publishHooks = [balloons] { publish(*balloons); }});
 }
+
+} // namespace question13
 
 } // namespace nimbo

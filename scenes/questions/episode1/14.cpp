@@ -10,14 +10,12 @@
 
 namespace nimbo {
 
-namespace {
+namespace question14 {
 
 constexpr const char* kBowl = "resources/episode1/fishbowl.fla";
 constexpr double ANSWER_SIZE = 65;
 constexpr double kCircleX = 385;
 constexpr int kRight = 2; // the third circle from the top: "3"
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/14") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 3, 4));
@@ -45,5 +43,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/14") {
                .start = [bowl, swim] { playAnim(*bowl, swim, engine::AnimPlayer::Mode::PingPong); },
                .stop = [bowl] { stopAnim(*bowl); }});
 }
+
+} // namespace question14
 
 } // namespace nimbo

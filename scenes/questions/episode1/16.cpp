@@ -15,7 +15,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace question16 {
 
 constexpr const char* kTower = "resources/episode1/DropTower.fla";
 // The cart's sprites.
@@ -23,8 +23,6 @@ constexpr int kUnstrapped = 1, kStrapped = 2, kEmpty = 3;
 // The countdown: its first tick comes this many frames after the
 // instruction, the next ones every kTickFrames; it counts down from kCount.
 constexpr int kFirstTick = 21, kTickFrames = 20, kCount = 6;
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/16") {
     const std::string label1 = metricMgr.getLabel(1, 2, 3);
@@ -163,5 +161,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/16") {
                        });
                    }});
 }
+
+} // namespace question16
 
 } // namespace nimbo

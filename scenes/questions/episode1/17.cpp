@@ -19,7 +19,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace question17 {
 
 constexpr const char* kBirds = "resources/episode1/HowManyBirds.fla";
 constexpr double ANSWER_SIZE = 70;
@@ -54,8 +54,6 @@ struct Wheel {
         return false;
     }
 };
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/17") {
     const std::string label = metricMgr.getLabel(1, 4, 2);
@@ -175,5 +173,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/17") {
                        q->startLoop(turning);
                    }});
 }
+
+} // namespace question17
 
 } // namespace nimbo

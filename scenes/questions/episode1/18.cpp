@@ -20,7 +20,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace question18 {
 
 constexpr const char* kSheet = "resources/episode1/LeftmostCart.fla";
 // Sprites of the sheet: the wheel's carts in wheel order, the rest.
@@ -63,8 +63,6 @@ struct Ride {
     int step = 1;
     std::optional<double> dragY; // the world height of the last accepted move
 };
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/18") {
     const std::string label1 = metricMgr.getLabel(1, 4, 3);
@@ -228,5 +226,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/18") {
                        q->startLoop(turning);
                    }});
 }
+
+} // namespace question18
 
 } // namespace nimbo

@@ -15,7 +15,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace question19 {
 
 constexpr const char* kCars = "resources/episode1/BumperCars.fla";
 constexpr const char* kStickers = "resources/stickers.fla";
@@ -33,8 +33,6 @@ constexpr Jiggle kJiggles[6] = {
     {10, 0.8, -10, 1.0}, {-10, 1.2, 10, 1.0}, {10, 1.0, -10, 0.8},
     {-10, 1.0, 10, 1.2}, {10, 0.8, -10, 1.0}, {-10, 1.2, 10, 1.2},
 };
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/19") {
     std::string label1 = metricMgr.getLabel(1, 5, 1, 1);
@@ -168,5 +166,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/19") {
                    }
                }});
 }
+
+} // namespace question19
 
 } // namespace nimbo

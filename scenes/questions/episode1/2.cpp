@@ -16,7 +16,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace question2 {
 
 constexpr const char* kMonkey = "resources/episode1/monkey.fla";
 // The monkey's hand, where both strings end (group space).
@@ -59,8 +59,6 @@ std::shared_ptr<Balloon> makeBalloon(Question& q, int style, double x, double ro
     balloon->setLayer(q.layer);
     return balloon;
 }
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/2") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 1, 5));
@@ -205,5 +203,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/2") {
                        monkeyFsm->stop();
                    }});
 }
+
+} // namespace question2
 
 } // namespace nimbo

@@ -16,7 +16,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace question21 {
 
 constexpr const char* kBowl = "resources/episode1/fishbowl_rotate.fla";
 constexpr int kHighlight = 1, kGlass = 2, kFish = 3, kWater = 31, kWheel = 32;
@@ -31,8 +31,6 @@ LevelBowl::Frame sensorFrame() {
 engine::LevelReading readLevel() {
     return engine::Input::instance().levelSensor().read();
 }
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/21") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 3, 5));
@@ -98,5 +96,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/21") {
                    },
                .stop = [fish] { stopAnim(*fish); }});
 }
+
+} // namespace question21
 
 } // namespace nimbo

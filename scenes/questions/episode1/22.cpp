@@ -13,13 +13,11 @@
 
 namespace nimbo {
 
-namespace {
+namespace question22 {
 
 constexpr const char* kRide = "resources/episode1/RideForLine.fla";
 // The camera's pan from the second picture to the first.
 constexpr double kPan = 959;
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/22") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 1, 2));
@@ -118,5 +116,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/22") {
                    },
                .stop = [chatter] { chatter->stop(); }});
 }
+
+} // namespace question22
 
 } // namespace nimbo

@@ -17,7 +17,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace question23 {
 
 constexpr double FILTER_FACTOR = 0.1;
 
@@ -35,8 +35,6 @@ engine::LevelReading levelReading() {
     }
     return r;
 }
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/23") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 5, 5));
@@ -101,5 +99,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/23") {
                        q->fsm->start(q->initialState);
                    }});
 }
+
+} // namespace question23
 
 } // namespace nimbo

@@ -12,14 +12,12 @@
 
 namespace nimbo {
 
-namespace {
+namespace question24 {
 
 constexpr const char* kSheet = "resources/episode1/RollerCoaster-GreenLight.fla";
 // The strip's sprite with no light lit; light n is sprite kNoLight + n.
 constexpr int kNoLight = 4;
 constexpr int kFirstGreen = 11, kLastGreen = 14;
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/24") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 1, 3));
@@ -132,5 +130,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/24") {
                    },
                .switchTouches = false});
 }
+
+} // namespace question24
 
 } // namespace nimbo

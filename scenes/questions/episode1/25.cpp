@@ -14,7 +14,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace question25 {
 
 constexpr const char* kStand = "resources/episode1/AppleStand.fla";
 // Where the automatic player touches the two turtles.
@@ -24,8 +24,6 @@ constexpr double kGreenX = 100, kGreenY = -100;
 // its point.
 constexpr double kGreenAt[2] = {60, -30};
 constexpr double kPinkAt[2] = {-65, 0};
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/25") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 5, 4));
@@ -171,5 +169,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/25") {
                    humming->play();
                }});
 }
+
+} // namespace question25
 
 } // namespace nimbo

@@ -12,7 +12,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace question26 {
 
 constexpr const char* kSheet = "resources/episode1/TopGreenLight.fla";
 // The column's sprite with no light lit; n lights lit is sprite kNoLight + n.
@@ -23,8 +23,6 @@ constexpr int kTopGreen = 8, kLastLight = 10;
 double waitAfter(int n) {
     return n == 7 ? 0.4 : n == 8 ? 0.3 : 0.2;
 }
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/26") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 2, 1));
@@ -96,5 +94,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/26") {
         testMgr.setFail();
     }});
 }
+
+} // namespace question26
 
 } // namespace nimbo

@@ -14,7 +14,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace question4 {
 
 constexpr double BALLOON_SCALE = 0.75;
 constexpr int kStringSprite = 8;
@@ -58,8 +58,6 @@ struct Balloons {
         testMgr.setFailList(fail);
     }
 };
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/4") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 3, 3));
@@ -132,5 +130,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/4") {
                        }
                    }});
 }
+
+} // namespace question4
 
 } // namespace nimbo

@@ -15,15 +15,13 @@
 
 namespace nimbo {
 
-namespace {
+namespace question5 {
 
 constexpr const char* kSkipId = "balloon-hint";
 // The card's own end: the seconds it shows, the rise and its length.
 constexpr double kShowSeconds = 4, kRise = 1620, kRiseSeconds = 6;
 // Sprites of the balloon sheet.
 constexpr int kString = 8, kCaption = 21, kSign = 23;
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/5") {
     auto q = Question::make(sandbox, "");
@@ -77,5 +75,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/5") {
                        });
                    }});
 }
+
+} // namespace question5
 
 } // namespace nimbo

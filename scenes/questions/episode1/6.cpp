@@ -14,7 +14,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace question6 {
 
 // How far the uncovered orange flies up on a device, in how long; it has
 // escaped once its group is higher than kEscapeHeight.
@@ -67,8 +67,6 @@ void bob(const std::vector<std::shared_ptr<Group>>& groups, double delay, double
         util::wait();
     }
 }
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/6") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 4, 5));
@@ -146,5 +144,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/6") {
                        });
                    }});
 }
+
+} // namespace question6
 
 } // namespace nimbo

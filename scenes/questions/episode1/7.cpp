@@ -17,7 +17,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace question7 {
 
 constexpr const char* kMonkey = "resources/episode1/monkey.fla";
 constexpr double RED_BALLOON_BOUNDARY = 600;
@@ -34,8 +34,6 @@ struct Moves {
             if (a) a->stop();
     }
 };
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/7") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 5, 3));
@@ -199,5 +197,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/7") {
                        monkeySm->stop();
                    }});
 }
+
+} // namespace question7
 
 } // namespace nimbo

@@ -17,7 +17,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace question8 {
 
 // The strip's sprite with no light lit; sprite lightStartingIndex + n shows n lights.
 constexpr int lightStartingIndex = 4;
@@ -27,8 +27,6 @@ constexpr double kCameraY = 230;
 constexpr double kCameraScale = 1.75;
 // Where the button is seen through that camera: the automatic player's click.
 constexpr double kButtonScreenY = -200;
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/8") {
     // The background has a layer of its own, pushed before the question layer.
@@ -141,5 +139,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/8") {
                    },
                .start = [presses] { presses->lightToSkip = util::randomInt(1, kPresses); }});
 }
+
+} // namespace question8
 
 } // namespace nimbo

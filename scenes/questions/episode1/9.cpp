@@ -17,7 +17,7 @@
 
 namespace nimbo {
 
-namespace {
+namespace question9 {
 
 constexpr int FISH = gallery::FISH;
 constexpr int DUCK = gallery::DUCK;
@@ -148,8 +148,6 @@ struct Gallery {
         return prop ? TestCondition::touch(prop) : TestCondition::doNothing();
     }
 };
-
-} // namespace
 
 NIMBO_SCRIPT("scenes/questions/episode1/9") {
     const std::string label1 = metricMgr.getLabel(1, 3, 2, 1);
@@ -306,5 +304,7 @@ NIMBO_SCRIPT("scenes/questions/episode1/9") {
         q->startLoop(noise);
     }});
 }
+
+} // namespace question9
 
 } // namespace nimbo
