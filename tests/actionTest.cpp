@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
+namespace actionTest {
+
 using namespace engine;
 
-namespace {
 void frames(int n) {
     for (int i = 0; i < n; ++i)
         ActionManager::instance().update(1.0 / 60);
 }
-} // namespace
 
 TEST(Ease, EveryModeRunsFromZeroToOneAndStaysInsideOnTheWay) {
     for (Ease m : {Ease::Linear, Ease::EaseIn, Ease::EaseOut, Ease::SoftEaseIn, Ease::SoftEaseOut,
@@ -169,3 +169,5 @@ TEST(AnimPlayer, ALoopNeverShowsTheKeyAtItsEndWhateverTheRounding) {
         EXPECT_EQ(shownLast, 0);
     }
 }
+
+} // namespace actionTest

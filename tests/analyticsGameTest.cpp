@@ -16,11 +16,11 @@
 #include <fstream>
 #include <set>
 
+namespace analyticsGameTest {
+
 using namespace testing_support;
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-namespace {
 
 const std::string kKey = "devkeyabcdefghijk";
 const std::string kSecret = "Dv7secrt";
@@ -97,8 +97,6 @@ class AnalyticsGameTest : public ::testing::Test {
     fs::path work, docs;
     std::string outputs;
 };
-
-} // namespace
 
 // Android: "start", then "launch" and "launch_v" with the version, each
 // signed, one at a time, in row order, with the Android fields; the device
@@ -215,3 +213,5 @@ TEST_F(AnalyticsGameTest, TotalTimeOutSettingEndsASilentRequest) {
               seen[0].rawQuery.substr(0, seen[0].rawQuery.find("&h=")));
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"start", "launch", "launch_v2.0"}));
 }
+
+} // namespace analyticsGameTest

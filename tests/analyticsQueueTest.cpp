@@ -2,11 +2,11 @@
 // time-out, the callbacks' arguments and rows kept across runs.
 #include "tests/analyticsFixture.h"
 
+namespace analyticsQueueTest {
+
 using namespace nimbo;
 using namespace testing_support;
 using engine::Connection;
-
-namespace {
 
 // The part of a request that the client signed: what the store holds.
 std::string signedPart(const std::string& raw) {
@@ -33,8 +33,6 @@ void watch(apsalar::EventQueue& queue, Outcome& out) {
             out.codes.push_back(responseCode.value_or(-1));
         });
 }
-
-} // namespace
 
 // Each case queues a session's start and some events, sends once and checks
 // what the service saw, the callbacks and the rows left; a case that fails
@@ -278,3 +276,5 @@ TEST_F(AnalyticsTest, RequestQueuedDuringARunIsKept) {
     EXPECT_EQ(out.progress, 2);
     EXPECT_TRUE(rows().empty());
 }
+
+} // namespace analyticsQueueTest

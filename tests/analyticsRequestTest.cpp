@@ -7,10 +7,10 @@
 #include <fstream>
 #include <set>
 
+namespace analyticsRequestTest {
+
 using namespace nimbo;
 using namespace testing_support;
-
-namespace {
 
 struct Address {
     std::string endpoint; // "start" or "event"
@@ -40,8 +40,6 @@ Address parse(const std::string& url) {
     }
     return a;
 }
-
-} // namespace
 
 // The session-start and event requests carry exactly their keys, with the
 // Android device fields only where the platform sets ANDROID, and a key the
@@ -226,3 +224,5 @@ TEST_F(AnalyticsTest, LoadingAndTheStore) {
     EXPECT_EQ(Json::parse(stored[1].data)["label"], hostile);
     EXPECT_EQ(apsalar::getQueue()->getRecordCount(), 2);
 }
+
+} // namespace analyticsRequestTest

@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace androidDialogTest {
+
 using namespace nimbo;
 using engine::TouchPhase;
-
-namespace {
 
 class AndroidDialogTest : public testing_support::WidgetsTest {
   protected:
@@ -53,8 +53,6 @@ void AndroidDialogTest::setCurrent() {
     thread->run([this] { navMgr.goTo(screen); });
     frames(3);
 }
-
-} // namespace
 
 TEST_F(AndroidDialogTest, MadeHiddenAndShownAboveTheScreen) {
     auto dialog = androidDialogMgr.getDialog();
@@ -128,3 +126,5 @@ TEST_F(AndroidDialogTest, AnsweredAlsoWhileTouchesAreOff) {
     EXPECT_EQ(log.back(), "Exit Section? no");
     EXPECT_TRUE(touchMgr.getEnabled());
 }
+
+} // namespace androidDialogTest

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <map>
 
+namespace animObjectTest {
+
 using namespace nimbo;
 using Mode = engine::AnimPlayer::Mode;
-
-namespace {
 
 class AnimTest : public testing_support::MediaObjectsTest {
   protected:
@@ -43,8 +43,6 @@ struct Play {
     std::map<int, int> shown; // frames after the call -> sprite index
     int endsAt;               // -1: runs until stopped
 };
-
-} // namespace
 
 TEST_F(AnimTest, FrameOnShowForEachModeSpanAndSpeed) {
     const Play plays[] = {
@@ -269,3 +267,5 @@ TEST_F(AnimTest, SmokePuffsPlayForHalfASecondAndFasterAtSpeed) {
     EXPECT_EQ(framesTaken, 25); // 0.5 / 1.2 s is about 0.42 s: 25 frames
     EXPECT_EQ(prop->getIndex(), -1);
 }
+
+} // namespace animObjectTest

@@ -15,7 +15,7 @@
 #include <string>
 #include <sys/wait.h>
 
-namespace {
+namespace assetsBuildTest {
 
 namespace fs = std::filesystem;
 const fs::path WORK = NIMBO_WORK_DIR;
@@ -50,8 +50,6 @@ fs::path writeFixture(const std::string& name, const std::string& body) {
                                          << body << "}";
     return dir;
 }
-
-} // namespace
 
 TEST(ArtExporter, RefusesDataThatDisagreesWithTheManifestNamingTheFile) {
     struct Case {
@@ -250,3 +248,5 @@ TEST(ArtExporter, BadNumbersInAManifestOrPictureAreNamedNotCrashedOn) {
         EXPECT_FALSE(fs::exists(dir / "out/bad.fla"));
     }
 }
+
+} // namespace assetsBuildTest

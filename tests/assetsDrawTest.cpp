@@ -15,9 +15,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-using namespace nimbo;
+namespace assetsDrawTest {
 
-namespace {
+using namespace nimbo;
 
 const std::string WORK = NIMBO_WORK_DIR;
 
@@ -69,8 +69,6 @@ struct Screen {
     }
     bool blank(double x, double y) const { return at(x, y) == std::array<int, 3>{0, 0, 0}; }
 };
-
-} // namespace
 
 TEST(AssetsThroughTheReader, EveryFileBuildsItsDeckAndTheUsersFrameRangesExist) {
     struct Case {
@@ -251,3 +249,5 @@ TEST(AssetsThroughTheReader, CloudsButtonsAndTheOptionsIconFitTheirScreens) {
         }
     EXPECT_GE(far, 40) << "of 49 points";
 }
+
+} // namespace assetsDrawTest

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace assetsTest {
 
 using engine::Json;
 namespace fs = std::filesystem;
@@ -202,8 +202,6 @@ std::pair<double, double> quadCentre(const Json& q) {
     return {(double(q["v0"]["x"]) + double(q["v2"]["x"])) / 2,
             (double(q["v0"]["y"]) + double(q["v2"]["y"])) / 2};
 }
-
-} // namespace
 
 TEST(Assets, EveryDataFileHasItsPathFormAtlasHeaderFramesAndCounts) {
     for (const FileCase& file : files()) {
@@ -439,3 +437,5 @@ TEST(Assets, PiecesSharedAndGrownAsEachFileStates) {
     EXPECT_TRUE(std::any_of(dreamQuads.begin(), dreamQuads.end(),
                             [](const Json& q) { return q.contains("v0"); }));
 }
+
+} // namespace assetsTest

@@ -13,9 +13,9 @@
 #include <SDL.h>
 #include <filesystem>
 
-using namespace nimbo;
+namespace assetsViewerTest {
 
-namespace {
+using namespace nimbo;
 
 class ArtViewerTest : public testing_support::MediaObjectsTest {
   protected:
@@ -65,8 +65,6 @@ class ArtViewerTest : public testing_support::MediaObjectsTest {
 
     engine::Display display;
 };
-
-} // namespace
 
 TEST_F(ArtViewerTest, StepsThroughSpritesPlaysAnimationsAndMovesToTheNextFile) {
     auto nav = open("resources/buttons.fla");
@@ -132,3 +130,5 @@ TEST_F(ArtViewerTest, TheBottomBandPlaysEachRangeTheQuestionsPlayThenStops) {
     EXPECT_EQ(prop->getIndex(), 1);
     draw("assets-viewer-monkey.png");
 }
+
+} // namespace assetsViewerTest

@@ -3,6 +3,8 @@
 #include "objects/sky.h"
 #include "tests/widgetsFixture.h"
 
+namespace backdropsTest {
+
 using namespace nimbo;
 
 using BackdropsTest = testing_support::WidgetsTest;
@@ -68,3 +70,5 @@ TEST_F(BackdropsTest, EveryCloudWrapsByItsOwnDistanceBeyondItsLimit) {
         EXPECT_LT(clouds->getClouds()[i]->getLoc().x, -480) << i; // off the left edge
     }
 }
+
+} // namespace backdropsTest

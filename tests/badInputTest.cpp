@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace badInputTest {
 
 std::string errorOf(const std::vector<std::string>& args) {
     std::vector<const char*> argv{"nimbo-quiz"};
@@ -32,8 +32,6 @@ std::string errorOf(const std::vector<std::string>& args) {
     }
     return "";
 }
-
-} // namespace
 
 TEST(BadInput, OptionNumbersOutOfRangeAreRefusedInsteadOfWrapping) {
     struct Case {
@@ -153,8 +151,6 @@ TEST_F(StoppedThreadTest, AThreadStoppedBeforeItsFirstResumeNeverRuns) {
     EXPECT_EQ(ran, 0);
 }
 
-namespace {
-
 // Lines of a run's output equal to `line`.
 long countLines(const testing_support::RunResult& run, const std::string& line) {
     std::vector<std::string> lines = run.lines();
@@ -167,8 +163,6 @@ void editConfig(const std::filesystem::path& dir, const std::string& from, const
     text.replace(text.find(from), from.size(), to);
     std::ofstream(dir / "config", std::ios::trunc) << text;
 }
-
-} // namespace
 
 // A failure in the last step of start-up runs every step once: the platform
 // start file, the label of the application, the error.
@@ -355,3 +349,5 @@ TEST(BadInput, RunArgumentsOfTheSingleSceneEntryArriveAsTexts) {
     }
     EXPECT_NE(shots[0], shots[1]) << "the file argument was ignored";
 }
+
+} // namespace badInputTest

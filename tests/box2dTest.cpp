@@ -3,9 +3,9 @@
 #include "common/objects/box2d.h"
 #include "tests/displayObjectsFixture.h"
 
-using namespace nimbo;
+namespace box2dTest {
 
-namespace {
+using namespace nimbo;
 
 class Box2DTest : public testing_support::DisplayObjectsTest {
   protected:
@@ -17,8 +17,6 @@ class Box2DTest : public testing_support::DisplayObjectsTest {
     }
     std::shared_ptr<Box2DWorld> world;
 };
-
-} // namespace
 
 TEST_F(Box2DTest, AFallingBodyComesToRestOnAStaticEdge) {
     world->setUnitsToMeters(0.01);
@@ -112,3 +110,5 @@ TEST_F(Box2DTest, EmptyingTheContextEndsTheWorldAndItsBodies) {
     frames(2);
     world->destroy(); // a second time does nothing
 }
+
+} // namespace box2dTest

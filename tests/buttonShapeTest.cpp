@@ -6,9 +6,9 @@
 #include "common/objects/rect.h"
 #include "tests/mediaObjectsFixture.h"
 
-using namespace nimbo;
+namespace buttonShapeTest {
 
-namespace {
+using namespace nimbo;
 
 class ButtonTest : public testing_support::MediaObjectsTest {
   protected:
@@ -50,8 +50,6 @@ class ButtonTest : public testing_support::MediaObjectsTest {
 };
 
 using Calls = std::vector<std::string>;
-
-} // namespace
 
 TEST_F(ButtonTest, LeavingAndReenteringTheCancelRadiusThenReleasing) {
     EXPECT_EQ(down(10, 0), NavMgr::TOUCH_CAPTURE);
@@ -139,3 +137,5 @@ TEST_F(ButtonTest, RectAndCircleDrawingColourBoundsAndDefaults) {
     EXPECT_EQ(b.xMin, -30);
     EXPECT_EQ(b.yMax, 30);
 }
+
+} // namespace buttonShapeTest

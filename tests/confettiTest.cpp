@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-using namespace nimbo;
+namespace confettiTest {
 
-namespace {
+using namespace nimbo;
 
 // A deck that records what it is asked to draw.
 class RecordingDeck : public engine::Deck {
@@ -36,8 +36,6 @@ class ConfettiTest : public testing_support::WidgetsTest {
     }
     std::shared_ptr<Context> confetti;
 };
-
-} // namespace
 
 TEST(ParticleSystem, EmitsStepsAndDrawsItsLiveParticlesOldestFirst) {
     auto made = std::make_shared<engine::ParticleSystem>(3, 2);
@@ -183,3 +181,5 @@ TEST_F(ConfettiTest, EmptyingTheContextStopsTheEmitters) {
     up->emit(0, 0); // a destroyed emitter releases nothing
     EXPECT_TRUE(up->getSystem()->particles().empty());
 }
+
+} // namespace confettiTest

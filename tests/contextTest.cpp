@@ -14,10 +14,11 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+namespace contextTest {
+
 using namespace nimbo;
 using testing_support::ObjectsTest;
 
-namespace {
 struct ResLogs {
     explicit ResLogs(bool verbose) {
         configSet("ENABLE_RES_LOGS", true);
@@ -36,7 +37,6 @@ struct EndlessAction : engine::Action {
 bool hasLine(const testing_support::LogCapture& log, const std::string& line) {
     return std::find(log.lines().begin(), log.lines().end(), line) != log.lines().end();
 }
-} // namespace
 
 class ContextTest : public ObjectsTest {};
 
@@ -210,3 +210,5 @@ TEST_F(ContextTest, CachedFontsAreLoggedWithTheirPointSizeAndCharacterSet) {
         << log.text();
     fonts->destroyObjects();
 }
+
+} // namespace contextTest

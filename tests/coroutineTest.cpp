@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace coroutineTest {
+
 using engine::Coroutine;
 
-namespace {
 void deepYield(int depth, std::vector<std::string>& trace) {
     if (depth == 0) {
         trace.push_back("bottom");
@@ -19,7 +20,6 @@ void deepYield(int depth, std::vector<std::string>& trace) {
     }
     deepYield(depth - 1, trace);
 }
-} // namespace
 
 TEST(Coroutine, YieldsFromAnyDepthAndHandsItsValueToTheResumer) {
     std::vector<std::string> trace;
@@ -110,3 +110,5 @@ TEST(Coroutine, ReleasingASuspendedCoroutineDestroysTheObjectsOnItsStack) {
     auto never = Coroutine::create([] {});
     never.reset();
 }
+
+} // namespace coroutineTest

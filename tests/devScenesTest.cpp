@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
-namespace {
+namespace devScenesTest {
 
 using namespace testing_support;
 
@@ -108,4 +108,4 @@ TEST(DevScenes, TheImageViewerPagesThroughTheExampleList) {
     EXPECT_EQ(screenshotPixel(dir / "second.png", 500, 300), background);
 }
 
-} // namespace
+} // namespace devScenesTest

@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+namespace displayObjectsTest {
+
 using namespace nimbo;
 using testing_support::DisplayObjectsTest;
 
@@ -237,3 +239,5 @@ TEST_F(DisplayObjectsTest, LayerConversionUndoesTheTouchScaling) {
     resetPlatform();
     engine::device().retina = true;
 }
+
+} // namespace displayObjectsTest

@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-using namespace nimbo;
+namespace episode1ArtTest {
 
-namespace {
+using namespace nimbo;
 
 namespace fs = std::filesystem;
 const fs::path WORK = NIMBO_WORK_DIR;
@@ -190,8 +190,6 @@ std::array<int, 3> atlasColour(const std::string& name, const Json& data, int uv
 bool isGreen(std::array<int, 3> c) {
     return c[1] > c[0] + 60 && c[1] > c[2] + 60;
 }
-
-} // namespace
 
 TEST(Episode1Art, EveryFileHasItsPathFormAtlasHeaderFramesAndCounts) {
     for (const FileCase& file : files()) {
@@ -462,8 +460,6 @@ TEST(Episode1Art, BackgroundsAndThePhotoLoadAtTheirSizes) {
     }
 }
 
-namespace {
-
 // Draws every fourth frame of a range, each on a stage of its own at 3/8
 // size, four to a row, into one strip image for review.
 void drawStrip(const std::string& name, int from, int to, const std::string& out) {
@@ -497,8 +493,6 @@ void drawStrip(const std::string& name, int from, int to, const std::string& out
     display.saveScreenshot((WORK / "strips" / out).string());
 }
 
-} // namespace
-
 TEST(Episode1Art, EveryPlayedRangeMovesAndIsDrawnAsAStrip) {
     for (const Range& r : playedRanges()) {
         std::string label =
@@ -525,8 +519,6 @@ TEST(Episode1Art, EveryPlayedRangeMovesAndIsDrawnAsAStrip) {
         EXPECT_TRUE(fs::exists(WORK / "strips" / (label + ".png")));
     }
 }
-
-namespace {
 
 // A 960 x 640 offscreen screen of the 960 x 640 world, for mock question
 // screens: the pictures and sprites placed as the questions place them.
@@ -586,8 +578,6 @@ struct MockScreen {
         return {px[0], px[1], px[2]};
     }
 };
-
-} // namespace
 
 TEST(Episode1Art, MockQuestionScreensShowTheArtWhereTheQuestionsPutIt) {
     {
@@ -727,3 +717,5 @@ TEST(Episode1Art, MockQuestionScreensShowTheArtWhereTheQuestionsPutIt) {
         bowls.save("bowls.png");
     }
 }
+
+} // namespace episode1ArtTest

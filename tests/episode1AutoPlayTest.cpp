@@ -3,9 +3,9 @@
 // every question at the first try.
 #include "tests/questionRunSupport.h"
 
-using namespace testing_support;
+namespace episode1AutoPlayTest {
 
-namespace {
+using namespace testing_support;
 
 TEST(Episode1AutoPlay, PassesScenes1And2FromTheMainMenu) {
     auto dir = gameDir("autoPlay", {{"ENABLE_APSALAR_LOGS", true},
@@ -62,4 +62,4 @@ TEST(Episode1AutoPlay, PassesScenes1And2FromTheMainMenu) {
     }
 }
 
-} // namespace
+} // namespace episode1AutoPlayTest

@@ -3,9 +3,9 @@
 // stub's lines and the progress file tell what was decided, where and when.
 #include "tests/questionRunSupport.h"
 
-using namespace testing_support;
+namespace episode1Scene1Test {
 
-namespace {
+using namespace testing_support;
 
 const char* const Q1 = "ep1_sc1_q1";
 const char* const Q2 = "ep1_sc1_q2";
@@ -217,4 +217,4 @@ TEST(Episode1Scene1, AbortDuringTheFailStampReportsNothing) {
     EXPECT_EQ(step["totalFails"].get<int>() + step["totalPasses"].get<int>(), 0);
 }
 
-} // namespace
+} // namespace episode1Scene1Test

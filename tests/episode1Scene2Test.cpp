@@ -3,9 +3,9 @@
 // stub's lines and the progress file tell what was decided, where and when.
 #include "tests/questionRunSupport.h"
 
-using namespace testing_support;
+namespace episode1Scene2Test {
 
-namespace {
+using namespace testing_support;
 
 const char* const Q1 = "ep1_sc2_q1";
 const char* const Q2 = "ep1_sc2_q2";
@@ -186,4 +186,4 @@ TEST(Episode1Scene2, EachQuestionsPassAndFailPaths) {
         expectPath(2, path);
 }
 
-} // namespace
+} // namespace episode1Scene2Test

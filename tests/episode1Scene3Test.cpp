@@ -13,9 +13,9 @@
 #include <numbers>
 #include <set>
 
-using namespace testing_support;
+namespace episode1Scene3Test {
 
-namespace {
+using namespace testing_support;
 
 // A frame safely after the question's touches work (kFirstFrame), where the touches begin.
 constexpr int S = 40;
@@ -342,4 +342,4 @@ TEST(Episode1Scene3, TheLevelBowlRuleOverManySeeds) {
     }
 }
 
-} // namespace
+} // namespace episode1Scene3Test

@@ -11,10 +11,10 @@
 #include <cmath>
 #include <numbers>
 
+namespace episode1Scene4Test {
+
 using namespace testing_support;
 using namespace nimbo;
-
-namespace {
 
 // What one report must say: its label, its result and its touch cell ("" for NoCoord).
 struct Expected {
@@ -110,8 +110,6 @@ Touches rideTouches(int rightFrame, int rightCart, int thirdFrame, std::optional
     }
     return touches;
 }
-
-} // namespace
 
 TEST(Episode1Scene4, TheCountedPresses) {
     const std::string label = "ep1_sc4_q1";
@@ -400,3 +398,5 @@ TEST(Episode1Scene4, LeverAndRightmostRules) {
             EXPECT_GE(xs[i], std::cos(std::numbers::pi / 6) - 1e-9) << angle;
     }
 }
+
+} // namespace episode1Scene4Test

@@ -7,9 +7,9 @@
 
 #include <sstream>
 
-using namespace testing_support;
+namespace episode1Scene5Test {
 
-namespace {
+using namespace testing_support;
 
 constexpr int kSeed = 5;
 
@@ -108,8 +108,6 @@ void checkReports(const RunResult& run, const std::vector<Expect>& expected) {
 }
 
 constexpr int kStart = 60; // the question is up and touchable by then
-
-} // namespace
 
 // The bumper-car doors: the right count of open doors, then of those that
 // closed; a wrong count at either step fails under that step's label while
@@ -328,3 +326,5 @@ TEST(Episode1Scene5, UpsideDownPhoto) {
         checkReports(run, {{"ep1_sc5_q5", c.result, c.withCoord}});
     }
 }
+
+} // namespace episode1Scene5Test

@@ -5,9 +5,9 @@
 // analytics stub's lines), the progress file and the screenshots.
 #include "tests/gameRunSupport.h"
 
-using namespace testing_support;
+namespace episodeFlowTest {
 
-namespace {
+using namespace testing_support;
 
 // World places.
 constexpr double PASS_X = 240, FAIL_X = -240;
@@ -163,10 +163,6 @@ TEST(EpisodeFlowRun, ProgressAtTheSavePoints) {
     }
 }
 
-} // namespace
-
-namespace {
-
 TEST(EpisodeFlowRun, GivingUpReturnsToTheEpisodePage) {
     auto dir = gameDir("flowGiveUp", flowKeys(), true);
     Touches taps = playEpisode1();
@@ -266,10 +262,6 @@ TEST(EpisodeFlowRun, AndroidExitSection) {
     EXPECT_GT(green(playButton), red(playButton));
 }
 
-} // namespace
-
-namespace {
-
 // Three continues spent in scene 2: the fourth fail's Continue takes no
 // touch; the start over then goes through the loading screen into scene 1
 // with three continues again and without the episode-level play event.
@@ -304,4 +296,4 @@ TEST(EpisodeFlowRun, ContinuesRunOutAndAStartOverOutsideScene1) {
     EXPECT_EQ(step["totalFails"].get<int>(), 4);
 }
 
-} // namespace
+} // namespace episodeFlowTest

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+namespace episodeMgrTest {
+
 using namespace nimbo;
 
 TEST(EpisodeData, EachEpisodeHasItsScenesSlotsAndSteps) {
@@ -67,3 +69,5 @@ TEST(EpisodeData, ABrokenFileRaisesAnErrorNamingIt) {
     EXPECT_THROW(loadEpisodeData((dir / "missing").string()), Error);
     EXPECT_THROW(loadEpisode(4), Error);
 }
+
+} // namespace episodeMgrTest

@@ -14,9 +14,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-using namespace nimbo;
+namespace flashDeckTest {
 
-namespace {
+using namespace nimbo;
 
 const std::string kPieces = std::string(NIMBO_SOURCE_DIR) + "/tests/fixtures/anim/pieces.fla";
 const std::string kFrames = std::string(NIMBO_SOURCE_DIR) + "/tests/fixtures/anim/frames.fla";
@@ -64,8 +64,6 @@ std::string errorOf(const std::function<void()>& f) {
 }
 
 constexpr Uint32 kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
-
-} // namespace
 
 TEST(FlashDeck, EachPieceIsDrawnTheRightWayUpInItsPlace) {
     Screen screen;
@@ -378,3 +376,5 @@ TEST(FlashFrames, OutOfRangeFramesAndSheetsGiveTheirMessages) {
     EXPECT_NE(errorOf([&] { flash::buildFrameCurve(backwards, file); }).find("frames entry 4"),
               std::string::npos);
 }
+
+} // namespace flashDeckTest

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace fsmTest {
+
 using namespace nimbo;
 using testing_support::ObjectsTest;
-
-namespace {
 
 using Trace = std::vector<std::string>;
 
@@ -19,8 +19,6 @@ std::shared_ptr<State> makeState(Context& context, std::function<void()> body) {
     state->script(std::move(body));
     return state;
 }
-
-} // namespace
 
 class FsmTest : public ObjectsTest {};
 
@@ -212,7 +210,6 @@ TEST_F(FsmTest, ThreadStartedDuringTheScriptPassFirstRunsNextFrame) {
     EXPECT_EQ(trace, (Trace{"outer", "inner"}));
 }
 
-namespace {
 // An action that is done after a number of frames (counted by whoever asks).
 struct FakeAction {
     int framesLeft;
@@ -220,7 +217,6 @@ struct FakeAction {
     bool isActive() const { return started && framesLeft > 0; }
     bool isDone() const { return framesLeft <= 0; }
 };
-} // namespace
 
 TEST_F(FsmTest, WaitsCountFramesAtTheFixedStep) {
     struct Case {
@@ -445,3 +441,5 @@ TEST_F(FsmTest, ThreadStartedByAnInputHandlerFirstRunsNextFrame) {
     engine::Loop::instance().removeHook(hook);
     EXPECT_EQ(trace, Trace{"ran in frame 1"});
 }
+
+} // namespace fsmTest

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-using namespace nimbo;
+namespace heatmapTest {
 
-namespace {
+using namespace nimbo;
 
 class HeatmapTest : public testing_support::MediaObjectsTest {
   protected:
@@ -70,4 +70,4 @@ TEST_F(HeatmapTest, ABrokenExportNamesTheFileAndLine) {
     }
 }
 
-} // namespace
+} // namespace heatmapTest

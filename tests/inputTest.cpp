@@ -13,12 +13,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace inputTest {
+
 using engine::Input;
 using engine::InputEntry;
 using engine::TouchEvent;
 using engine::TouchPhase;
-
-namespace {
 
 std::string describe(const TouchEvent& e) {
     return std::string(engine::touchPhaseName(e.phase)) + " " + std::to_string(e.index) + " " +
@@ -63,8 +63,6 @@ class InputTest : public ::testing::Test {
         engine::Loop::instance().reset();
     }
 };
-
-} // namespace
 
 TEST(InputFile, MalformedEntriesNameTheFileAndTheEntry) {
     struct Case {
@@ -322,3 +320,5 @@ TEST(InputFile, AMalformedInputFileEndsTheRunNamingFileAndEntry) {
         std::string::npos)
         << run.output;
 }
+
+} // namespace inputTest

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace leakCheckTest {
 
 // A pointer kept inverted, so that the leak checker's scan of memory does not
 // find it and takes what it points to as leaked.
@@ -38,8 +38,6 @@ __attribute__((noinline)) void wipeStack() {
     std::memset(const_cast<char*>(junk), 0, sizeof(junk));
 }
 
-} // namespace
-
 TEST(LeakCheck, AProjectOwnedSurfaceOrFontLeakedIsReportedDespiteTheSuppressions) {
     const char* options = std::getenv("LSAN_OPTIONS");
     ASSERT_TRUE(options && std::strstr(options, "lsan.supp"))
@@ -62,4 +60,6 @@ TEST(LeakCheck, AProjectOwnedSurfaceOrFontLeakedIsReportedDespiteTheSuppressions
     TTF_Quit();
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 }
+
+} // namespace leakCheckTest
 #endif

@@ -19,10 +19,10 @@
 
 #include <fstream>
 
+namespace menuScreensTest {
+
 using namespace nimbo;
 using engine::TouchPhase;
-
-namespace {
 
 class MenuScreensTest : public testing_support::WidgetsTest {
   protected:
@@ -103,8 +103,6 @@ class MenuScreensTest : public testing_support::WidgetsTest {
     std::optional<int> result;
     bool done = false;
 };
-
-} // namespace
 
 TEST_F(MenuScreensTest, FailLayoutsByContinuesAndScene) {
     struct Case {
@@ -270,3 +268,5 @@ TEST_F(MenuScreensTest, TheLastCheckpointShowsTimeAndRecordAndAsksForAReviewOnDe
         engine::Input::instance().lifecycle().reset();
     }
 }
+
+} // namespace menuScreensTest

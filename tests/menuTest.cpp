@@ -3,9 +3,9 @@
 // the options screen, the sound switch, and a long run of menu switches.
 #include "tests/gameRunSupport.h"
 
-using namespace testing_support;
+namespace menuTest {
 
-namespace {
+using namespace testing_support;
 
 // World places of the controls.
 constexpr double EP1_X = 320, EP1_Y = 220, EP2_Y = 50, OPTIONS_Y = -260;
@@ -115,4 +115,4 @@ TEST(MainMenuRun, SwitchingToOptionsAndBackKeepsTheSceneContextFlat) {
         EXPECT_EQ(sceneObjects[i], sceneObjects[i - 2]) << "report " << i;
 }
 
-} // namespace
+} // namespace menuTest

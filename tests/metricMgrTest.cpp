@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace metricMgrTest {
+
 using namespace nimbo;
 
 TEST(MetricTexts, LabelsCellsAndRoundedScores) {
@@ -30,8 +32,6 @@ TEST(MetricTexts, LabelsCellsAndRoundedScores) {
     for (const auto& [score, step, rounded] : scores)
         EXPECT_NEAR(getRoundedScore(score, step), rounded, 1e-9) << score;
 }
-
-namespace {
 
 // A recording client in place of the analytics client.
 struct Recorder : apsalar::Client {
@@ -75,8 +75,6 @@ class MetricMgrTest : public testing_support::MediaObjectsTest {
     std::filesystem::path dir;
     std::shared_ptr<Recorder> recorder;
 };
-
-} // namespace
 
 TEST_F(MetricMgrTest, AFirstTryPassCountsSavesAndThenReports) {
     // The event sees the pass already on disk.
@@ -209,3 +207,5 @@ TEST(MetricGame, TheGameStartsTheRecorderInTestModeBeforeTheProgressStore) {
     EXPECT_LT(disabled, test);
     EXPECT_LT(test, state) << "the recorder starts before the progress store";
 }
+
+} // namespace metricMgrTest

@@ -10,9 +10,9 @@
 
 #include <cstdlib>
 
-using namespace nimbo;
+namespace musicMgrTest {
 
-namespace {
+using namespace nimbo;
 
 class MusicMgrTest : public testing_support::ObjectsTest {
   protected:
@@ -38,8 +38,6 @@ class MusicMgrTest : public testing_support::ObjectsTest {
     std::shared_ptr<Context> sounds;
 };
 
-} // namespace
-
 TEST_F(MusicMgrTest, TheSettingOffStartsTheTuneSilentlyAndPlayNeverRestartsIt) {
     stateMgr.toggleSoundOn();
     musicMgr.init(*sounds);
@@ -64,3 +62,5 @@ TEST_F(MusicMgrTest, WithSilentSoundsTheTuneIsSilent) {
     EXPECT_TRUE(musicMgr.getSound()->isSilent());
     EXPECT_FALSE(musicMgr.getSound()->isPlaying());
 }
+
+} // namespace musicMgrTest

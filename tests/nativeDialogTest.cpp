@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace nativeDialogTest {
+
 using engine::NativeDialog;
 using engine::TouchPhase;
-
-namespace {
 
 class NativeDialogTest : public ::testing::Test {
   protected:
@@ -40,8 +40,6 @@ class NativeDialogTest : public ::testing::Test {
     std::vector<bool> answers;
     int gameTouches = 0;
 };
-
-} // namespace
 
 TEST_F(NativeDialogTest, TakesEveryTouchWhileShownAndAnswersOnAReleaseOnTheButtonPressed) {
     sensor.setCallback([this](const engine::TouchEvent&) { ++gameTouches; });
@@ -88,3 +86,5 @@ TEST_F(NativeDialogTest, TheInputFileAnswersIt) {
             << e.what();
     }
 }
+
+} // namespace nativeDialogTest

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-using namespace nimbo;
+namespace navMgrTest {
 
-namespace {
+using namespace nimbo;
 
 class NavMgrTest : public testing_support::DisplayObjectsTest {
   protected:
@@ -53,8 +53,6 @@ struct Overlay : BaseObject, HasLayers {
     explicit Overlay(Context& c) : layer(newLayer(c)) {}
     std::vector<std::shared_ptr<Layer>> getLayers() const override { return {layer}; }
 };
-
-} // namespace
 
 TEST_F(NavMgrTest, GotoRunsItsStepsInOrderAndClearsAStaleEvent) {
     std::vector<std::string> steps;
@@ -326,3 +324,5 @@ TEST_F(NavMgrTest, LoadsDoNotNest) {
     EXPECT_EQ(navMgr.registeredWith(*inner).size(), 1u);
     EXPECT_EQ(navMgr.navStateOf(*after), nullptr); // after the inner load: with none
 }
+
+} // namespace navMgrTest

@@ -5,9 +5,9 @@
 
 #include <functional>
 
-using namespace nimbo;
+namespace nimboButtonTest {
 
-namespace {
+using namespace nimbo;
 
 class NimboButtonTest : public testing_support::WidgetsTest {
   protected:
@@ -36,8 +36,6 @@ class NimboButtonTest : public testing_support::WidgetsTest {
     std::shared_ptr<NimboButton> button;
     int answer = -1;
 };
-
-} // namespace
 
 TEST_F(NimboButtonTest, MadeOnTheSharedSheetWithoutAStyleOrLayer) {
     auto other = newNimboButton(context);
@@ -145,3 +143,5 @@ TEST_F(NimboButtonTest, DestroyForgetsTheSheetAndFrames) {
     EXPECT_FALSE(button->getDownFrame());
     button->destroy(); // a second end is harmless
 }
+
+} // namespace nimboButtonTest

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace objectModelTest {
+
 using namespace nimbo;
 using testing_support::ObjectsTest;
-
-namespace {
 
 using Trace = std::vector<std::string>;
 
@@ -41,8 +41,6 @@ void registerWidget() {
         return std::make_shared<Widget>(trace, std::move(name));
     });
 }
-
-} // namespace
 
 class ObjectModelTest : public ObjectsTest {
   protected:
@@ -329,3 +327,5 @@ TEST_F(ObjectModelTest, ListenersChangedDuringPublishTakeEffectNextTime) {
     publisher->publish(1);
     EXPECT_EQ(trace, (Trace{"removes itself and adds another", "added"}));
 }
+
+} // namespace objectModelTest

@@ -8,10 +8,10 @@
 #include "tests/gameRunSupport.h"
 #include "tests/widgetsFixture.h"
 
+namespace optionButtonsTest {
+
 using namespace nimbo;
 using engine::TouchPhase;
-
-namespace {
 
 class OptionButtonsTest : public testing_support::WidgetsTest {
   protected:
@@ -95,4 +95,4 @@ TEST_F(OptionButtonsTest, TheButtonsShareTheContextsMenuDeck) {
     EXPECT_EQ(store->getClassName(), "app store button");
 }
 
-} // namespace
+} // namespace optionButtonsTest

@@ -13,9 +13,9 @@
 #include <cmath>
 #include <map>
 
-using namespace nimbo;
+namespace pageControlTest {
 
-namespace {
+using namespace nimbo;
 
 enum class Touch { Down, Move, Up };
 struct Event {
@@ -100,8 +100,6 @@ class PageControlTest : public testing_support::DisplayObjectsTest {
     std::map<int, double> cameraAt;           // after each frame
     int frame = 0;
 };
-
-} // namespace
 
 TEST_F(PageControlTest, PagesTheCameraByDragAndFlick) {
     struct Case {
@@ -221,3 +219,5 @@ TEST_F(PageControlTest, WithoutACameraNothingMoves) {
     EXPECT_EQ(pager->getCursor(), 1);
     EXPECT_TRUE(changes.empty());
 }
+
+} // namespace pageControlTest

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace pageGlideTest {
+
 using namespace nimbo;
 
 TEST(PageGlide, ReleaseChoosesThePage) {
@@ -67,3 +69,5 @@ TEST(PageGlide, ReleaseSpeedAndEdgeDamping) {
     EXPECT_DOUBLE_EQ(pageGlide::dragDelta(-30, 1925, 3, 3, third), -10); // right of the last
     EXPECT_DOUBLE_EQ(pageGlide::dragDelta(-30, 1925, 2, 3, third), -30); // not on the last
 }
+
+} // namespace pageGlideTest

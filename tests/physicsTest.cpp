@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace physicsTest {
+
 TEST(Physics, AFallingBoxComesToRestOnAStaticEdge) {
     engine::Loop& loop = engine::Loop::instance();
     loop.reset();
@@ -63,3 +65,5 @@ TEST(Physics, ShapesAreCheckedAndBodiesOutliveTheirWorldInert) {
     EXPECT_EQ(body->position().x, 0);
     EXPECT_EQ(body->fixtures()[0]->body(), nullptr);
 }
+
+} // namespace physicsTest

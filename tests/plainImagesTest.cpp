@@ -7,11 +7,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-namespace {
+namespace plainImagesTest {
 
 const std::string WORK = NIMBO_WORK_DIR;
-
-} // namespace
 
 TEST(PlainImagesTest, EveryImageIsBuiltAtItsSize) {
     struct Case {
@@ -52,3 +50,5 @@ TEST(PlainImagesTest, AnSvgWithoutASizeFailsNamingTheImage) {
     EXPECT_NE(text.find("bad.svg"), std::string::npos) << text;
     EXPECT_FALSE(std::filesystem::exists(dir / "bad.png"));
 }
+
+} // namespace plainImagesTest

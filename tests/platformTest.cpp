@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace platformTest {
+
 using namespace nimbo;
 
 TEST(Letterbox, FitsThreeByTwoIntoEveryView) {
@@ -39,8 +41,6 @@ TEST(Letterbox, FitsThreeByTwoIntoEveryView) {
     }
     resetPlatform();
 }
-
-namespace {
 
 // Runs one platform start file in this process, headless.
 void startPlatform(const std::string& name, int viewW, int viewH, bool retina, bool bigWindow) {
@@ -76,8 +76,6 @@ void startPlatform(const std::string& name, int viewW, int viewH, bool retina, b
         safe::platformLoaders().dofile = saved;
     }
 }
-
-} // namespace
 
 TEST(Platform, FlagsSizesAndDisplayOfEveryStartFile) {
     struct Case {
@@ -162,3 +160,5 @@ TEST(Platform, StartupListNamesEveryRegisteredFrameworkObject) {
         EXPECT_TRUE(std::binary_search(registered.begin(), registered.end(), module))
             << "start-up loads " << module << ", which is not registered";
 }
+
+} // namespace platformTest

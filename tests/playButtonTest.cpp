@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-using namespace nimbo;
+namespace playButtonTest {
 
-namespace {
+using namespace nimbo;
 
 class PlayButtonTest : public testing_support::MediaObjectsTest {
   protected:
@@ -36,4 +36,4 @@ TEST_F(PlayButtonTest, NeedsItsEpisodeAndPulsesItsTextAboveTheButton) {
     frames(2);
 }
 
-} // namespace
+} // namespace playButtonTest

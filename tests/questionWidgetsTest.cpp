@@ -14,9 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
-using namespace nimbo;
+namespace questionWidgetsTest {
 
-namespace {
+using namespace nimbo;
 
 class QuestionWidgetsTest : public testing_support::WidgetsTest {
   protected:
@@ -36,8 +36,6 @@ class QuestionWidgetsTest : public testing_support::WidgetsTest {
         EXPECT_NEAR(c.a, expected[3], 1e-6) << what;
     }
 };
-
-} // namespace
 
 TEST_F(QuestionWidgetsTest, BalloonStylesChooseSpriteAndPopTint) {
     auto balloon = newBalloon(context);
@@ -210,3 +208,5 @@ TEST_F(QuestionWidgetsTest, AnswerCirclesNameTheSheetTheArtDoesNotHold) {
             << e.what();
     }
 }
+
+} // namespace questionWidgetsTest

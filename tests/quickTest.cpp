@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace quickTest {
+
 TEST(Quick, NewGameShowsPlainPropsOnItsLayer) {
     using namespace nimbo;
     using testing_support::errorOf;
@@ -104,3 +106,5 @@ TEST(Quick, FontsAndThreads) {
     EXPECT_EQ(steps, 3);
     loop.reset();
 }
+
+} // namespace quickTest

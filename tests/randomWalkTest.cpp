@@ -8,9 +8,9 @@
 #include <cctype>
 #include <cstdlib>
 
-using namespace testing_support;
+namespace randomWalkTest {
 
-namespace {
+using namespace testing_support;
 
 int walkMinutes() {
     const char* minutes = std::getenv("NIMBO_WALK_MINUTES");
@@ -66,4 +66,4 @@ TEST(RandomWalkRun, WalksBothTestEpisodesWithoutAnError) {
     EXPECT_GT(scenePasses, 0);
 }
 
-} // namespace
+} // namespace randomWalkTest

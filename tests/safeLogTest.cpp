@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace nimbo;
+namespace safeLogTest {
 
-namespace {
+using namespace nimbo;
 
 // Replaces the platform loaders for one test.
 struct FakeLoaders {
@@ -22,8 +22,6 @@ struct FakeLoaders {
         safe::setLoadFileMetricFunc(nullptr);
     }
 };
-
-} // namespace
 
 TEST(Safe, RetriedLoadsCountAttemptsHooksAndFirstError) {
     struct Case {
@@ -195,3 +193,5 @@ TEST(Log, LineFormatAndSwitchedChannels) {
     EXPECT_EQ(capture.lines(), expected);
     config() = saved;
 }
+
+} // namespace safeLogTest

@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 
+namespace scene5DrawsTest {
+
 using namespace nimbo::scene5;
 
 TEST(BumperCarAnswers, ClosedAnswersAreDistinctAndHoldTheRightOne) {
@@ -101,3 +103,5 @@ TEST(MemoryButtons, Instruction) {
               "Touch the green button, then yellow four times, then red three times, then blue "
               "twice.");
 }
+
+} // namespace scene5DrawsTest

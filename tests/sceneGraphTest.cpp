@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
+namespace sceneGraphTest {
+
 using namespace engine;
 
-namespace {
 std::shared_ptr<Prop> boxProp(const Rect& r, int priority = 0) {
     auto p = std::make_shared<Prop>();
     p->setBounds(r);
     p->setPriority(priority);
     return p;
 }
-} // namespace
 
 TEST(Transform, ParentsCarryChildrenAndConversionsRoundTrip) {
     auto parent = std::make_shared<Transform>();
@@ -170,3 +170,5 @@ TEST(Layer, WindowAndWorldConvertThroughViewportAndCamera) {
     EXPECT_EQ(cam->nearPlane(), 1);
     EXPECT_EQ(cam->farPlane(), -1);
 }
+
+} // namespace sceneGraphTest

@@ -12,9 +12,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-using namespace engine;
+namespace sceneRenderTest {
 
-namespace {
+using namespace engine;
 
 // A 240 x 160 offscreen display showing the 960 x 640 world (4 units a pixel).
 struct Screen {
@@ -87,8 +87,6 @@ std::shared_ptr<Texture> halvesTexture(int w, int h) {
 constexpr Uint32 kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
 // Near an edge the filtering blends: only which colour dominates is checked.
 constexpr Uint32 kMostlyBlue = 0x1000000, kMostlyRed = 0x2000000;
-
-} // namespace
 
 TEST(SceneRender, PixelChecks) {
     struct Case {
@@ -381,3 +379,5 @@ TEST(SceneRender, DebugOutlinesFollowTheBoundsWhenOn) {
     EXPECT_TRUE(sameColour(s.at(100, 0), kWhite));
     EXPECT_EQ(s.at(0, 0), kBlack);
 }
+
+} // namespace sceneRenderTest

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-namespace {
+namespace screensRunTest {
 
 struct ScreenRun {
     testing_support::RunResult result;
@@ -94,8 +94,6 @@ SDL_Color pixelAt(const std::filesystem::path& png, int x, int y) {
     return c;
 }
 
-} // namespace
-
 TEST(ScreensRun, InSceneOneATouchWhereContinueStandsDoesNothing) {
     // Continue stands at x 250 in the other layouts; its right half lies
     // beyond Start over, which moves to x 200.
@@ -170,3 +168,5 @@ TEST(ScreensRun, TheLastCheckpointAsksForAReviewOnDevicesAndSavesRateNow) {
     EXPECT_EQ(desktop.lines("checkpoint test:"),
               std::vector<std::string>{"checkpoint test: event 2"});
 }
+
+} // namespace screensRunTest

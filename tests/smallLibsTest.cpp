@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace smallLibsTest {
+
 using namespace nimbo;
 
 TEST(Url, EscapeTable) {
@@ -136,3 +138,5 @@ TEST(Time, PreciseIsTheWallClockWithAFraction) {
     EXPECT_NEAR(t, now, 1.0);
     EXPECT_NE(t, std::floor(t)); // almost surely a fraction
 }
+
+} // namespace smallLibsTest

@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-namespace fs = std::filesystem;
+namespace soundEngineTest {
 
-namespace {
+namespace fs = std::filesystem;
 
 using testing_support::writeTone;
 
@@ -48,8 +48,6 @@ void startAudio() {
 struct AudioStarted : ::testing::Test {
     void SetUp() override { startAudio(); }
 };
-
-} // namespace
 
 TEST_F(AudioStarted, TheNullBackendGivesADevice) {
     EXPECT_TRUE(engine::AudioSystem::instance().hasDevice());
@@ -279,3 +277,5 @@ TEST(AudioWithoutDevice, EveryCallWorksOnTheSoundsOwnClock) {
     audio.start();
     EXPECT_EQ(audio.hasDevice(), hadDevice);
 }
+
+} // namespace soundEngineTest

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-using namespace nimbo;
+namespace soundObjectTest {
 
-namespace {
+using namespace nimbo;
 
 class SoundTest : public testing_support::ObjectsTest {
   protected:
@@ -35,8 +35,6 @@ class SoundTest : public testing_support::ObjectsTest {
     std::shared_ptr<Context> sounds;
     const std::string tone = testing_support::writeTone("object", 1.0).string();
 };
-
-} // namespace
 
 TEST_F(SoundTest, PlaysPausesLoopsAndFadesThroughTheContext) {
     auto sound = newSound(sounds);
@@ -155,3 +153,5 @@ TEST_F(SoundTest, LoadRandomLoadsOneOfTheFiles) {
     double length = sound->getLength();
     EXPECT_TRUE(std::abs(length - 1.0) < 1e-3 || std::abs(length - 0.5) < 1e-3) << length;
 }
+
+} // namespace soundObjectTest

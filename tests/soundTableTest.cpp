@@ -9,9 +9,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-using namespace nimbo;
+namespace soundTableTest {
 
-namespace {
+using namespace nimbo;
 
 // The file a constant names by the folder's rule: the name without "SOUND_",
 // in lower case, the underscores removed (common, episode1) or kept (episode2).
@@ -24,8 +24,6 @@ std::string fileByRule(std::string_view constant, const std::string& folder) {
             file += char(std::tolower(static_cast<unsigned char>(c)));
     return "resources/sounds/" + folder + "/" + file + ".ogg";
 }
-
-} // namespace
 
 TEST(SoundTable, ConstantsFollowTheirFolderRuleExceptTheListedOnes) {
     const std::map<std::string, std::string> exceptions = {
@@ -89,3 +87,5 @@ TEST(SoundTable, EveryConstantNamesAGeneratedFile) {
     }
     EXPECT_EQ(generated.size(), soundTable.size() + 1) << "the effects and the theme";
 }
+
+} // namespace soundTableTest

@@ -8,17 +8,15 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-using testing_support::runGame;
+namespace startupTest {
 
-namespace {
+using testing_support::runGame;
 
 // Index of the first line equal to `line`, or -1.
 int indexOf(const std::vector<std::string>& lines, const std::string& line) {
     auto it = std::find(lines.begin(), lines.end(), line);
     return it == lines.end() ? -1 : int(it - lines.begin());
 }
-
-} // namespace
 
 TEST(Startup, HeadlessRunPrintsTheStartLinesInOrderAndWritesAScreenshot) {
     auto dir = testing_support::makeWorkDir("startup");
@@ -150,3 +148,5 @@ TEST(Startup, OptionsAreCheckedAndHelpListsThem) {
               std::string::npos)
         << badRenderer.output;
 }
+
+} // namespace startupTest

@@ -9,10 +9,10 @@
 
 #include <fstream>
 
+namespace stateMgrTest {
+
 using namespace nimbo;
 namespace fs = std::filesystem;
-
-namespace {
 
 std::string readText(const fs::path& file) {
     return engine::readFile(file);
@@ -70,8 +70,6 @@ class StateMgrTest : public testing_support::ObjectsTest {
     }
     fs::path dir;
 };
-
-} // namespace
 
 TEST_F(StateMgrTest, AFirstStartMakesTheFullTreeAndBothFilesHoldIt) {
     testing_support::LogCapture log;
@@ -353,3 +351,5 @@ TEST(GameProgress, TheGameKeepsItsProgressFilesAcrossStarts) {
     EXPECT_EQ(third.output.find("creating new game state"), std::string::npos);
     EXPECT_EQ(engine::readDataFile(docs / "gamestate.json")["addedByATest"], 7);
 }
+
+} // namespace stateMgrTest

@@ -10,10 +10,10 @@
 
 #include <cmath>
 
+namespace testAiTest {
+
 using namespace nimbo;
 using engine::TouchPhase;
-
-namespace {
 
 struct Touch {
     std::int64_t frame;
@@ -187,4 +187,4 @@ TEST_F(TestAiTest, AMovingTargetIsReaimed) {
     EXPECT_NEAR(of(TouchPhase::Down)[0].y, 220, 1e-6);
 }
 
-} // namespace
+} // namespace testAiTest

@@ -5,9 +5,9 @@
 #include "tests/mediaObjectsFixture.h"
 #include "tests/testSupport.h"
 
-using namespace nimbo;
+namespace testHudTest {
 
-namespace {
+using namespace nimbo;
 
 class TestHudTest : public testing_support::MediaObjectsTest {
   protected:
@@ -90,4 +90,4 @@ TEST_F(TestHudTest, ModesLayOutTheOverlay) {
     EXPECT_EQ(ai->getPointer()->getLoc().y, 0);
 }
 
-} // namespace
+} // namespace testHudTest

@@ -3,17 +3,15 @@
 
 #include <gtest/gtest.h>
 
-using namespace nimbo;
+namespace testMgrTest {
 
-namespace {
+using namespace nimbo;
 
 class TestMgrTest : public ::testing::Test {
   protected:
     void SetUp() override { testMgr.reset(); }
     void TearDown() override { testMgr.reset(); }
 };
-
-} // namespace
 
 TEST_F(TestMgrTest, EveryArgumentPositionCountsAndAbsentOnesDoNothing) {
     auto b = newBaseObject();
@@ -62,3 +60,5 @@ TEST_F(TestMgrTest, ScreenStateStaysAndContinueClearsWithoutArgument) {
     EXPECT_FALSE(testMgr.getContinueObject());
     EXPECT_EQ(testMgr.getScreenState(), 3);
 }
+
+} // namespace testMgrTest

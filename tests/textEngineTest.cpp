@@ -8,7 +8,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-namespace {
+namespace textEngineTest {
 
 const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kComic = "/usr/share/fonts-comic-neue/woff/ComicNeue-Regular.woff";
@@ -54,8 +54,6 @@ struct Canvas {
 bool lit(SDL_Color c) {
     return c.r + c.g + c.b > 120;
 }
-
-} // namespace
 
 TEST(TextMarkup, SpansTable) {
     struct Case {
@@ -237,3 +235,5 @@ TEST(TextBox, OutlivesTheDisplayItWasDrawnOnAndDrawsOnTheNextOne) {
         EXPECT_STREQ(SDL_GetError(), "") << "round " << round;
     }
 }
+
+} // namespace textEngineTest

@@ -12,9 +12,9 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
-using namespace nimbo;
+namespace textObjectsTest {
 
-namespace {
+using namespace nimbo;
 
 const std::string kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -44,8 +44,6 @@ class TextObjectsTest : public testing_support::MediaObjectsTest {
     }
     engine::Display display;
 };
-
-} // namespace
 
 TEST_F(TextObjectsTest, TextKeepsTheValueGivenAndShowsItsTextForm) {
     auto box = newTextbox(context);
@@ -168,3 +166,5 @@ TEST_F(TextObjectsTest, SpansDrawInTheirColourAndARectIsAWhiteSquare) {
     EXPECT_EQ(at(layer, 70, -200).r, 0);
     EXPECT_EQ(at(layer, 0, -270).b, 0);
 }
+
+} // namespace textObjectsTest

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tileGridDrawTest {
+
 using testing_support::pixelAt;
 
 TEST(TileGridDeck, DrawsCellsWithMirroredTilesMirrored) {
@@ -49,3 +51,5 @@ TEST(TileGridDeck, DrawsCellsWithMirroredTilesMirrored) {
     EXPECT_EQ(pixelAt(r, 608 + 32, 288), 0x0000FFu); // tile 2: blue
     EXPECT_EQ(pixelAt(r, 480 + 16, 330), 0x000000u); // below the grid: nothing
 }
+
+} // namespace tileGridDrawTest

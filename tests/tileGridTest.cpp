@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tileGridTest {
+
 TEST(TileGrid, QuadsPlaceCellsBottomUpWithTheirTilesAndFlips) {
     engine::TileGrid grid;
     grid.setSize(3, 2, 16, 16);
@@ -52,3 +54,5 @@ TEST(TileGrid, ARepeatingGridWrapsAcrossThePlane) {
     EXPECT_EQ(quads[1].x0, 0);
     EXPECT_EQ(quads[2].x0, 20);
 }
+
+} // namespace tileGridTest

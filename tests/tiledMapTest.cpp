@@ -12,11 +12,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+namespace tiledMapTest {
+
 using namespace nimbo;
 using testing_support::errorOf;
 using testing_support::pixelAt;
-
-namespace {
 
 const std::string kFixtureDir = std::string(NIMBO_SOURCE_DIR) + "/tests/fixtures/tiled/";
 
@@ -51,8 +51,6 @@ class TiledMapTest : public testing_support::DisplayObjectsTest {
     }
     std::shared_ptr<TiledMap> map;
 };
-
-} // namespace
 
 TEST_F(TiledMapTest, DrawsTheMapsTilesFlippedWhereTheMapSays) {
     EXPECT_FALSE(map->getMapWidth());
@@ -156,3 +154,5 @@ TEST_F(TiledMapTest, SkipsIgnoredImagesAndWarnsOfSeparateTilesets) {
     EXPECT_EQ(other->getProps(false).size(), 1u);
     EXPECT_TRUE(log.contains("WARNING: tileset \"marks.tsx\"")) << log.text();
 }
+
+} // namespace tiledMapTest

@@ -9,18 +9,16 @@
 
 #include <gtest/gtest.h>
 
+namespace tiledReaderTest {
+
 using namespace nimbo;
 using testing_support::errorOf;
-
-namespace {
 
 const std::string kFixture = std::string(NIMBO_SOURCE_DIR) + "/tests/fixtures/tiled/map.json";
 
 Json fixtureMap() {
     return safe::dofile(kFixture);
 }
-
-} // namespace
 
 TEST(TiledReader, SplitsLayersIntoGridsPerTilesetWithTheBottomRowFirst) {
     tiled::MapFile map = tiled::loadFile(kFixture);
@@ -169,3 +167,5 @@ TEST(TiledReader, LaysOutTheDeckWithBleedMarginAndSpacing) {
     EXPECT_DOUBLE_EQ(spaced.cellWidth, 19.0 / 32);
     EXPECT_DOUBLE_EQ(spaced.offsetY, 2.0 / 16);
 }
+
+} // namespace tiledReaderTest

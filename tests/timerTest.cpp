@@ -13,6 +13,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+namespace timerTest {
+
 using namespace nimbo;
 
 TEST(FormattedTime, ShowsOneRoundedDecimalWithoutAUnit) {
@@ -21,8 +23,6 @@ TEST(FormattedTime, ShowsOneRoundedDecimalWithoutAUnit) {
     for (const auto& [time, text] : cases)
         EXPECT_EQ(formattedTime(time), text) << time;
 }
-
-namespace {
 
 class TimerTest : public testing_support::MediaObjectsTest {
   protected:
@@ -54,8 +54,6 @@ class TimerTest : public testing_support::MediaObjectsTest {
     std::string shownText() const { return timer->getTextbox()->getText().get<std::string>(); }
     std::shared_ptr<Timer> timer;
 };
-
-} // namespace
 
 TEST_F(TimerTest, ANewTimerReadsZeroAndShowsNothingThenCountsWhileRunning) {
     frames(2);
@@ -195,3 +193,5 @@ TEST_F(TimerTest, MovieBarsSlideInFortyEightUnitsAndVanishAtHide) {
     EXPECT_TRUE(log.contains("movieBars:show"));
     EXPECT_TRUE(log.contains("movieBars:hide"));
 }
+
+} // namespace timerTest

@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
+namespace touchMgrTest {
+
 using engine::TouchPhase;
 using nimbo::touchMgr;
-
-namespace {
 
 struct Published {
     std::vector<std::string> events;
@@ -35,8 +35,6 @@ struct Published {
         engine::Input::instance().reset();
     }
 };
-
-} // namespace
 
 TEST(TouchMgr, ScalesDeviceTouchesOnIPhoneWithoutRetinaAndOnRetinaIPad) {
     struct Case {
@@ -114,3 +112,5 @@ TEST(AndroidDevice, BridgesBackKeyLifeCycleAndWaitsForTheReturnFromALink) {
     input.reset();
     nimbo::androidMgr.reset();
 }
+
+} // namespace touchMgrTest

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-namespace {
+namespace touchReplayTest {
 
 // Runs the game headless in the folder, in its single-scene mode on the touch
 // test screen, replaying touches.json on the platform (without retina display).
@@ -31,8 +31,6 @@ std::vector<std::string> gameLines(const testing_support::RunResult& run) {
         if (line.rfind("==", 0) != 0) lines.push_back(line);
     return lines;
 }
-
-} // namespace
 
 // The touch test screen's log lines of a replay.
 std::vector<std::string> touchLines(const std::vector<std::string>& lines) {
@@ -117,3 +115,5 @@ TEST(TouchReplay, TheBackKeyOfAnAndroidReplayReachesTheCurrentScreen) {
     };
     EXPECT_EQ(touchLines(run.lines()), expect) << run.output;
 }
+
+} // namespace touchReplayTest

@@ -12,10 +12,10 @@
 
 #include <map>
 
+namespace touchRoutingSceneTest {
+
 using engine::TouchPhase;
 using nimbo::ObjectPtr;
-
-namespace {
 
 // A screen of a manager of its own: the current nav state, with layers and
 // the objects registered with it.
@@ -56,8 +56,6 @@ class TouchRoutingScene : public testing_support::DisplayObjectsTest {
     nimbo::TouchRouter router;
     std::vector<std::string> got;
 };
-
-} // namespace
 
 TEST_F(TouchRoutingScene, TopmostLayerFirstThenPriorityThenRegisteredObjects) {
     auto lower = nimbo::newLayer(context), upper = nimbo::newLayer(context);
@@ -126,8 +124,6 @@ TEST_F(TouchRoutingScene, HitTestsFollowAParentGroupMirroringAndPadding) {
     }
 }
 
-namespace {
-
 // navMgr with touch routing attached, as start-up leaves it.
 class TouchRoutingNav : public testing_support::DisplayObjectsTest {
   protected:
@@ -166,8 +162,6 @@ class TouchRoutingNav : public testing_support::DisplayObjectsTest {
     }
     std::vector<std::string> got;
 };
-
-} // namespace
 
 TEST_F(TouchRoutingNav, WithinAStackTheNewestObjectIsOfferedTouchesFirst) {
     auto older = overlay("older", true), newer = overlay("newer", true);
@@ -214,3 +208,5 @@ TEST_F(TouchRoutingNav, TheAndroidBackButtonReachesTheCurrentScreen) {
     nimbo::androidMgr.reset();
     engine::Input::instance().reset();
 }
+
+} // namespace touchRoutingSceneTest

@@ -9,11 +9,11 @@
 #include <map>
 #include <optional>
 
+namespace touchRoutingTest {
+
 using engine::TouchPhase;
 using nimbo::ObjectPtr;
 using nimbo::touchMgr;
-
-namespace {
 
 struct Area {
     double x0, y0, x1, y1; // window pixels
@@ -139,8 +139,6 @@ ObjectPtr screenWith(World& w, std::vector<ObjectPtr> layerProps,
     w.screen.rootList.push_back(scene);
     return scene;
 }
-
-} // namespace
 
 TEST(TouchRouting, RoutingMatrix) {
     struct Case {
@@ -315,3 +313,5 @@ TEST(TouchRouting, ADestroyedCapturerGetsNoFurtherMovesAndAnErrorEndsOnlyThatEve
     run({{'d'}, {'u'}}); // the visited marks of the failed event are gone
     EXPECT_EQ(w.log, (std::vector<std::string>{"a down 0", "a up 0"}));
 }
+
+} // namespace touchRoutingTest

@@ -16,10 +16,10 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+namespace udidMgrTest {
+
 using namespace nimbo;
 using namespace testing_support;
-
-namespace {
 
 const std::string kAndroidKey = "0123456789abcdef0123456789abcdef012345678";
 const std::string kIosKey = "fedcba9876543210fedcba9876543210fedcba987";
@@ -74,8 +74,6 @@ class UdidMgrTest : public ObjectsTest {
     std::filesystem::path dir;
     Json savedConfig;
 };
-
-} // namespace
 
 // Desktop builds and a saved flag send nothing; each device platform sends
 // one request to its own server, signed with its own key.
@@ -177,3 +175,5 @@ TEST_F(UdidMgrTest, NothingToSendWith) {
     EXPECT_EQ(android.arrivalCount(), 0u);
     EXPECT_THROW(udidMgr.init(nullptr), Error);
 }
+
+} // namespace udidMgrTest

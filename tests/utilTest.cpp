@@ -9,9 +9,10 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+namespace utilTest {
+
 using namespace nimbo;
 
-namespace {
 void setFont(const std::shared_ptr<int>& font, const std::shared_ptr<int>& size) {
     util::validate(font, size);
 }
@@ -23,7 +24,6 @@ std::string errorOf(const std::function<void()>& f) {
     }
     return "";
 }
-} // namespace
 
 TEST(Util, ValidateNamesTheCallingFunction) {
     auto value = std::make_shared<int>(1);
@@ -159,3 +159,5 @@ TEST(Util, CopyFileLineByLine) {
     EXPECT_EQ(text, "one\ntwo\n");
     EXPECT_THROW(util::copyFile(source, (dir / "no/such/dir/c.txt").string()), Error);
 }
+
+} // namespace utilTest

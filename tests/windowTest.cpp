@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+namespace windowTest {
+
 TEST(Window, UnderXvfbHasTheTitleAndTheConfiguredSize) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1") !=
         0)
@@ -35,8 +37,6 @@ TEST(Window, UnderXvfbHasTheTitleAndTheConfiguredSize) {
     EXPECT_NE(output.find("\"Nimbo Quiz 2\""), std::string::npos) << output;
     EXPECT_NE(output.find("960x640"), std::string::npos) << output;
 }
-
-namespace {
 
 // Runs a shell command (single quotes not allowed) in `dir` under a fresh
 // Xvfb display, with SDL drawing to it and playing no sound; returns what it
@@ -64,8 +64,6 @@ std::string viewerShot(const std::filesystem::path& dir, const std::string& rend
                                  " --fixed-step --frames 12 --screenshot-at 10:" + shot);
     return shot;
 }
-
-} // namespace
 
 // An error that ends the main function (here a missing screen script of the
 // single-scene entry) ends a run in a window by itself, with the error as its
@@ -131,3 +129,5 @@ TEST(Window, AcceleratedAndSoftwareRenderersDrawTheSamePicture) {
     for (SDL_Surface* s : {a, b, pa, pb})
         SDL_FreeSurface(s);
 }
+
+} // namespace windowTest
