@@ -16,8 +16,9 @@ const ConfettiKind Confetti::kRising{6, 8, 320, 128, 386, 384, 512, 0.02, 1, 0.1
 
 namespace {
 
-// The numbers each particle keeps.
-enum Value { TravelX, TravelY, Speed, Rise, Turn, Scale, Flutter, Red, Green, Blue, Steps };
+// The numbers each particle keeps (its room holds kValues; the rest stay unused).
+enum Value { TravelX, TravelY, Speed, Rise, Turn, Scale, Flutter, Red, Green, Blue, UsedValues };
+static_assert(UsedValues <= Confetti::kValues);
 
 // A value in -s to s that runs round: past s it comes back in at -s.
 double cycled(double value, double s) {
@@ -51,7 +52,6 @@ engine::ParticleState confettiState(const ConfettiKind& kind) {
         auto& v = p.values;
         // The rules are per step of a 60 fps frame; a longer frame counts for more.
         const double steps = dt * 60;
-        v[Steps] += steps;
         const double t = engine::ease(engine::Ease::EaseIn, p.age / p.life);
         v[Rise] += v[Speed] * dt;
         v[Speed] *= std::pow(1 - kind.speedLoss, steps);

@@ -49,8 +49,10 @@ class Confetti : public BaseObject {
     std::shared_ptr<Prop> mProp;
 };
 
-// Where a particle of the kind is at `age` of `life`, given its values
-// (exposed for tests): the place moved from its start by its travels, eased in.
+// The birth and step rules of the kind's particles (exposed for tests): a
+// birth draws the particle's life, values, sprite and tint from the kind's
+// ranges; a step moves it from its start by its travels (eased in over its
+// life) and its rise, turns it and lets its horizontal scale flutter.
 engine::ParticleState confettiState(const ConfettiKind& kind);
 
 inline const FactoryMethod<Confetti> newParticleConfettiDown{"newParticleConfettiDown"};

@@ -41,10 +41,13 @@ TEST(ParticleSystem, EmitsStepsAndDrawsItsLiveParticlesOldestFirst) {
     auto made = std::make_shared<engine::ParticleSystem>(3, 2);
     engine::ParticleSystem& system = *made;
     int born = 0;
-    system.setState({[&born](engine::Particle& p) {
+    // The third particle is born elsewhere, turned, scaled and tinted.
+    const engine::ParticleSprite moved{{100, 0}, 90, {2, 3}, {0.5f, 1, 1, 1}, 44};
+    system.setState({[&born, moved](engine::Particle& p) {
                          p.life = 1.0 + born;
                          p.values[0] = ++born;
                          p.sprite.index = born;
+                         if (born == 3) p.sprite = moved;
                      },
                      [](engine::Particle& p, double dt) {
                          p.sprite.loc.x += 10 * dt;
@@ -63,9 +66,9 @@ TEST(ParticleSystem, EmitsStepsAndDrawsItsLiveParticlesOldestFirst) {
     EXPECT_EQ(system.particles()[0].values[0], 2);
     EXPECT_EQ(system.particles()[2].values[0], 4);
 
-    // Drawn through the prop's map and colour, each at its place, turn and scale.
-    engine::Particle& moved = const_cast<engine::Particle&>(system.particles()[1]);
-    moved.sprite = {{100, 0}, 90, {2, 3}, {0.5f, 1, 1, 1}, 44};
+    // Drawn through the prop's map and colour, each at its place, turn and
+    // scale: the third particle born (the second live) as it was born.
+    EXPECT_EQ(system.particles()[1].sprite.index, 44);
     SDL_Renderer* none = nullptr;
     engine::Batch batch(none);
     engine::DrawTarget target{batch, engine::Affine{1, 0, 0, -1, 480, 320}, {1, 1, 1, 0.5f}};

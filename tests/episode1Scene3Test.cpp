@@ -32,75 +32,67 @@ Touches presses(int count, int lastFrame, double lastY) {
     return touches;
 }
 
-struct PathCase {
-    const char* name;
-    int q;
-    Touches touches;
-    int frames;
-    const char* event; // the first report of the question
-    bool pass;
-    std::string cell;      // its touch cell, "\"nil,nil\"" for a report without coordinates
-    std::string more = ""; // a second report that must follow (the gallery's second step)
-};
-
 TEST(Episode1Scene3, EachQuestionsPassAndFailPathsThroughTheFlow) {
-    const std::string noCoord = "\"nil,nil\"";
-    std::vector<PathCase> cases;
+    std::vector<ScenePath> paths;
     // The five presses: the fifth release decides, after the wait and the curtain.
-    cases.push_back({"pressesPass", 1, presses(5, S + 110, BUTTON_HIGH_Y), S + 700,
-                     "play_ep1_sc3_q1", true, cellOf(BUTTON_X, BUTTON_HIGH_Y)});
+    paths.push_back({"pressesPass",
+                     1,
+                     presses(5, S + 110, BUTTON_HIGH_Y),
+                     S + 700,
+                     {{"ep1_sc3_q1", "1", cellOf(BUTTON_X, BUTTON_HIGH_Y)}}});
     // A sixth press during the five-second wait fails with its own point.
-    cases.push_back({"pressesSixth", 1, presses(6, S + 200, BUTTON_HIGH_Y), S + 320,
-                     "play_ep1_sc3_q1", false, cellOf(BUTTON_X, BUTTON_HIGH_Y)});
+    paths.push_back({"pressesSixth",
+                     1,
+                     presses(6, S + 200, BUTTON_HIGH_Y),
+                     S + 320,
+                     {{"ep1_sc3_q1", "0", cellOf(BUTTON_X, BUTTON_HIGH_Y)}}});
     // The gallery untouched: a duck crosses during step 1.
-    cases.push_back(
-        {"galleryDuckEscapes", 2, Touches(), S + 1500, "play_ep1_sc3_q2-1", false, noCoord});
+    paths.push_back({"galleryDuckEscapes", 2, Touches(), S + 1500, {{"ep1_sc3_q2-1", "0", ""}}});
     // Balloons: red first, then right to left.
     Touches order;
     order.tap(S + 20, -350, 0).tap(S + 30, 350, 18).tap(S + 40, 125, 0).tap(S + 50, -125, 14);
-    cases.push_back(
-        {"balloonsInOrder", 3, order, S + 120, "play_ep1_sc3_q3", true, cellOf(-125, 14)});
+    paths.push_back(
+        {"balloonsInOrder", 3, order, S + 120, {{"ep1_sc3_q3", "1", cellOf(-125, 14)}}});
     Touches greenFirst;
     greenFirst.tap(S + 20, 350, 18);
-    cases.push_back(
-        {"balloonsGreenFirst", 3, greenFirst, S + 120, "play_ep1_sc3_q3", false, cellOf(350, 18)});
+    paths.push_back(
+        {"balloonsGreenFirst", 3, greenFirst, S + 120, {{"ep1_sc3_q3", "0", cellOf(350, 18)}}});
     Touches blueTooSoon;
     blueTooSoon.tap(S + 20, -350, 0).tap(S + 30, 350, 18).tap(S + 40, -125, 14);
-    cases.push_back({"balloonsBlueTooSoon", 3, blueTooSoon, S + 140, "play_ep1_sc3_q3", false,
-                     cellOf(-125, 14)});
+    paths.push_back(
+        {"balloonsBlueTooSoon", 3, blueTooSoon, S + 140, {{"ep1_sc3_q3", "0", cellOf(-125, 14)}}});
     // The fish: only "3" passes, decided on release wherever the finger is lifted.
     Touches three;
     three.tap(S + 20, 385, -120);
-    cases.push_back({"fishThree", 4, three, S + 100, "play_ep1_sc3_q4", true, cellOf(385, -120)});
+    paths.push_back({"fishThree", 4, three, S + 100, {{"ep1_sc3_q4", "1", cellOf(385, -120)}}});
     Touches slid;
     slid.down(S + 20, 385, -120).move(S + 25, 0, 0).up(S + 30, 0, 0);
-    cases.push_back({"fishSlidOff", 4, slid, S + 100, "play_ep1_sc3_q4", true, cellOf(0, 0)});
+    paths.push_back({"fishSlidOff", 4, slid, S + 100, {{"ep1_sc3_q4", "1", cellOf(0, 0)}}});
     for (double y : {140.0, 10.0, -250.0}) {
         Touches other;
         other.tap(S + 20, 385, y);
-        cases.push_back({"fishOther", 4, other, S + 150, "play_ep1_sc3_q4", false, cellOf(385, y)});
+        paths.push_back({"fishOther" + std::to_string(int(y)),
+                         4,
+                         other,
+                         S + 150,
+                         {{"ep1_sc3_q4", "0", cellOf(385, y)}}});
     }
-    // The level bowl on the desktop: passes at once.
-    cases.push_back({"bowlDesktop", 5, Touches(), S + 20, "play_ep1_sc3_q5", true, noCoord});
+    // The level bowl on the desktop: passes at once, again and again.
+    ScenePath bowl{"bowlDesktop", 5, Touches(), S + 20, {{"ep1_sc3_q5", "1", ""}}};
+    bowl.repeats = true;
+    paths.push_back(bowl);
 
-    for (const PathCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        DirectRun run = playDirect(std::string("s3_") + c.name, 3, c.q, c.touches, c.frames);
-        ASSERT_EQ(run.run.status, 0) << run.run.output;
-        std::vector<Report> plays = reports(run.lines, "play_ep1_sc3_q");
-        ASSERT_FALSE(plays.empty()) << run.run.output;
-        const Report& first = plays.front();
-        EXPECT_EQ(first.name, c.event);
-        EXPECT_EQ(first.get("result"), c.pass ? "1" : "0");
-        EXPECT_EQ(first.get(c.pass ? "pass_coord" : "fail_coord"), c.cell);
-        EXPECT_EQ(countLines(run.lines, "METRICS WARNING:"), 0);
-        Json step = progressStep(run.progress, 3, c.q);
+    for (const ScenePath& path : paths) {
+        DirectRun run = expectScenePath(3, path);
+        if (run.run.status != 0 || run.plays.empty()) continue;
+        Json step = progressStep(run.progress, 3, path.slot);
         // The desktop bowl passes at once and is played again and again.
-        double count = step[c.pass ? "totalPasses" : "totalFails"].get<double>();
-        if (c.q == 5)
-            EXPECT_GE(count, 1) << step;
+        double count =
+            step[path.reports[0].result == "1" ? "totalPasses" : "totalFails"].get<double>();
+        if (path.slot == 5)
+            EXPECT_GE(count, 1) << path.name << " " << step;
         else
-            EXPECT_EQ(count, 1) << step;
+            EXPECT_EQ(count, 1) << path.name << " " << step;
     }
 }
 
@@ -155,41 +147,39 @@ TEST(Episode1Scene3, OnePressOfTheFiveLightsNothingWhicheverIsDrawn) {
 // The automatic player plays the gallery: four ducks, the fifth let through
 // (step 1 passes by itself), then the shark under the second step's label.
 TEST(Episode1Scene3, TheAutomaticPlayerPassesBothStepsOfTheGallery) {
-    DirectRun run = playDirect("s3_galleryAi", 3, 2, Touches(), S + 1500, {}, {{"TEST_AI", true}});
-    ASSERT_EQ(run.run.status, 0) << run.run.output;
-    std::vector<Report> plays = reports(run.lines, "play_ep1_sc3_q");
-    ASSERT_GE(plays.size(), 2u) << run.run.output;
-    EXPECT_EQ(plays[0].name, "play_ep1_sc3_q2-1");
-    EXPECT_EQ(plays[0].get("result"), "1");
-    EXPECT_EQ(plays[0].get("pass_coord"), "\"nil,nil\"");
-    EXPECT_EQ(plays[1].name, "play_ep1_sc3_q2-2");
-    EXPECT_EQ(plays[1].get("result"), "1");
-    EXPECT_NE(plays[1].get("pass_coord"), "\"nil,nil\"");
+    // The automatic player's shot hits the shark wherever it swims by then.
+    DirectRun run =
+        expectScenePath(3, {"galleryAi",
+                            2,
+                            Touches(),
+                            S + 1500,
+                            {{"ep1_sc3_q2-1", "1", ""}, {"ep1_sc3_q2-2", "1", kAnyCell}},
+                            {},
+                            {{"TEST_AI", true}}});
+    ASSERT_EQ(run.run.status, 0);
     for (int k : {1, 2})
         EXPECT_EQ(progressStep(run.progress, 3, 2, k)["totalPasses"].get<double>(), 1);
 }
 
 // Level readings for every frame: gravity turned `degrees(frame)` in the
 // screen's plane, in the platform's units and frame.
-Json levelReadings(int frames, bool ios, const std::function<double(int)>& degrees,
-                   double flatZ = 0) {
-    Json list = Json::array();
+Touches levelReadings(int frames, bool ios, const std::function<double(int)>& degrees,
+                      double flatZ = 0) {
+    Touches readings;
     for (int f = 0; f < frames; ++f) {
         double a = degrees(f) * std::numbers::pi / 180;
         double unit = ios ? -1 : 9.81;
-        list.push_back({{"frame", f},
-                        {"level",
-                         {unit * std::cos(a) * (flatZ ? 0 : 1),
-                          unit * std::sin(a) * (flatZ ? 0 : 1), flatZ}}});
+        readings.level(
+            f, {unit * std::cos(a) * (flatZ ? 0 : 1), unit * std::sin(a) * (flatZ ? 0 : 1), flatZ});
     }
-    return list;
+    return readings;
 }
 
 // The level bowl on the simulated devices, read from the input file's level
 // entries: following the bowl's turn passes once it has gone round and held
 // still one more second; held still, or lying flat, it fails soon after the
-// bowl has turned 50 degrees from the water. The witness is the progress
-// file (a device build's reports go to the analytics client, not the stub).
+// bowl has turned 50 degrees from the water. The witnesses are the device's
+// analytics client's report and the progress file.
 TEST(Episode1Scene3, TheLevelBowlPlaysFromTheSensorOnTheSimulatedDevices) {
     struct Case {
         const char* name;
@@ -212,17 +202,15 @@ TEST(Episode1Scene3, TheLevelBowlPlaysFromTheSensorOnTheSimulatedDevices) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int frames = c.pass ? S + 1340 : S + 320;
-        auto dir = gameDir(std::string("s3_bowl_") + c.platform + (c.pass ? "_p" : "_f"),
-                           directKeys(1, 3, 5));
-        std::ofstream(dir / "input.json", std::ios::trunc)
-            << levelReadings(frames, c.ios, c.degrees, c.flatZ).dump();
-        RunResult result = runGame({"--headless", "--seed", "7", "--frames", std::to_string(frames),
-                                    "--platform", c.platform, "--input", "input.json"},
-                                   dir, 120);
-        ASSERT_EQ(result.status, 0) << result.output;
-        auto lines = result.lines();
-        EXPECT_GE(findLine(lines, "event called with name \"play_ep1_sc3_q5\""), 0);
-        Json step = progressStep(progress(dir), 3, 5);
+        DirectRun run =
+            expectScenePath(3, {std::string("bowl_") + c.platform + (c.pass ? "_p" : "_f"),
+                                5,
+                                levelReadings(frames, c.ios, c.degrees, c.flatZ),
+                                frames,
+                                {{"ep1_sc3_q5", c.pass ? "1" : "0", ""}},
+                                {"--platform", c.platform}});
+        if (run.run.status != 0) continue;
+        Json step = progressStep(run.progress, 3, 5);
         EXPECT_EQ(step[c.pass ? "totalPasses" : "totalFails"].get<double>(), 1) << step;
         EXPECT_EQ(step[c.pass ? "totalFails" : "totalPasses"].get<double>(), 0) << step;
         double spent = step["totalTimeSpent"].get<double>();

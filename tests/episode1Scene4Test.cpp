@@ -16,41 +16,6 @@ namespace episode1Scene4Test {
 using namespace testing_support;
 using namespace nimbo;
 
-// What one report must say: its label, its result and its touch cell ("" for NoCoord).
-struct Expected {
-    std::string label;
-    const char* result;
-    std::string cell;
-};
-
-struct ScenePath {
-    const char* name;
-    int slot;
-    Touches touches;
-    int frames;
-    std::vector<Expected> reports; // in order; none: nothing reported
-};
-
-DirectRun expectScenePath(const ScenePath& path, std::vector<std::string> more = {}) {
-    SCOPED_TRACE(path.name);
-    DirectRun run =
-        playDirect(std::string("sc4_") + path.name, 4, path.slot, path.touches, path.frames, more);
-    EXPECT_EQ(run.run.status, 0) << run.run.output;
-    EXPECT_EQ(countLines(run.lines, "METRICS WARNING"), 0);
-    EXPECT_EQ(run.plays.size(), path.reports.size()) << run.run.output;
-    for (std::size_t i = 0; i < std::min(run.plays.size(), path.reports.size()); ++i) {
-        const Expected& want = path.reports[i];
-        const Report& got = run.plays[i];
-        EXPECT_EQ(got.name, "play_" + want.label);
-        EXPECT_EQ(got.get("result"), want.result);
-        bool pass = std::string(want.result) == "1";
-        EXPECT_EQ(got.get(pass ? "pass_coord" : "fail_coord"),
-                  want.cell.empty() ? "\"nil,nil\"" : want.cell)
-            << got.name;
-    }
-    return run;
-}
-
 // ---- the counted presses: yellow (-300, 0), blue (0, 0), red (300, 0) ----
 
 Touches presses(const std::string& colours, int from = 60) {
@@ -129,7 +94,7 @@ TEST(Episode1Scene4, TheCountedPresses) {
         {"beside", 1, Touches().tap(60, 0, -200).tap(70, -150, 0), 200, {}},
     };
     for (const ScenePath& path : paths) {
-        DirectRun run = expectScenePath(path);
+        DirectRun run = expectScenePath(4, path);
         if (path.reports.empty()) continue;
         Json step = progressStep(run.progress, 4, 1);
         bool pass = std::string(path.reports[0].result) == "1";
@@ -151,7 +116,7 @@ TEST(Episode1Scene4, TheBirdsOnTheFerrisWheel) {
         {"four", 3, Touches().tap(760, -100, 125), 900, {{label, "0", cellOf(-100, 125)}}},
     };
     for (const ScenePath& path : paths) {
-        DirectRun run = expectScenePath(path);
+        DirectRun run = expectScenePath(4, path);
         Json step = progressStep(run.progress, 4, 3);
         double spent = step["totalTimeSpent"].get<double>();
         // The answer comes 12.5 s in; the pass waits 0.1 s and the 1-s closing
@@ -224,7 +189,7 @@ TEST(Episode1Scene4, TheRideInThreeSteps) {
                      200,
                      {{q3, "1", cellOf(LEVER_X, LEVER_Y - 45)}, {q41, "0", cellOf(-420, -270)}}});
     for (const ScenePath& path : paths) {
-        DirectRun run = expectScenePath(path);
+        DirectRun run = expectScenePath(4, path);
         // Each report counts for its own step; earlier passes stay recorded.
         for (std::size_t k = 0; k < path.reports.size(); ++k) {
             Json step = progressStep(run.progress, 4, 4, int(k) + 1);
@@ -253,41 +218,55 @@ TEST(Episode1Scene4, BlueGreenOrange) {
          {{label, "0", cellOf(230, 20)}}},
     };
     for (const ScenePath& path : paths)
-        expectScenePath(path);
+        expectScenePath(4, path);
 }
 
 // On a device the orange flies off once the small blue has popped: the green
 // and the orange must be popped before it has risen past 350.
 TEST(Episode1Scene4, TheOrangeFliesOffOnADevice) {
+    const std::string label = "ep1_sc4_q5";
     struct DevicePath {
-        const char* name;
-        Touches touches;
-        const char* record; // the step's counter that must be 1
+        ScenePath path;
         double minSpent, maxSpent;
     };
+    const std::vector<std::string> iphone = {"--platform", "iphone"};
     std::vector<DevicePath> paths = {
         // Quick: green 3 frames after the small blue, the orange 3 later,
         // where its flight has taken it by then.
-        {"quick", Touches().tap(60, 230, 30).tap(63, 0, 30).tap(66, 230, 70), "totalPasses", 0.8,
+        {{"device_quick",
+          5,
+          Touches().tap(60, 230, 30).tap(63, 0, 30).tap(66, 230, 70),
+          400,
+          {{label, "1", cellOf(230, 70)}},
+          iphone},
+         0.8,
          1.3},
         // Too slow: it escapes and the question fails without a touch.
-        {"tooSlow", Touches().tap(60, 230, 30), "totalFails", 2.2, 2.8},
+        {{"device_tooSlow", 5, Touches().tap(60, 230, 30), 400, {{label, "0", ""}}, iphone},
+         2.2,
+         2.8},
         // The same touches that pass on the desktop come too late here.
-        {"desktopPace", Touches().tap(60, 230, 30).tap(200, 0, 30).tap(300, 230, 20), "totalFails",
-         2.2, 2.8},
+        {{"device_desktopPace",
+          5,
+          Touches().tap(60, 230, 30).tap(200, 0, 30).tap(300, 230, 20),
+          400,
+          {{label, "0", ""}},
+          iphone},
+         2.2,
+         2.8},
     };
-    for (const DevicePath& path : paths) {
-        SCOPED_TRACE(path.name);
-        DirectRun run = playDirect(std::string("sc4_device_") + path.name, 4, 5, path.touches, 400,
-                                   {"--platform", "iphone"});
-        ASSERT_EQ(run.run.status, 0) << run.run.output;
-        EXPECT_EQ(countLines(run.lines, "METRICS WARNING"), 0);
+    for (const DevicePath& device : paths) {
+        DirectRun run = expectScenePath(4, device.path);
+        if (run.run.status != 0) continue;
+        SCOPED_TRACE(device.path.name);
         Json step = progressStep(run.progress, 4, 5);
-        EXPECT_EQ(step[path.record].get<int>(), 1);
+        const std::string record =
+            device.path.reports[0].result == "1" ? "totalPasses" : "totalFails";
+        EXPECT_EQ(step[record].get<int>(), 1);
         EXPECT_EQ(step["totalPasses"].get<int>() + step["totalFails"].get<int>(), 1);
         double spent = step["totalTimeSpent"].get<double>();
-        EXPECT_GE(spent, path.minSpent);
-        EXPECT_LE(spent, path.maxSpent);
+        EXPECT_GE(spent, device.minSpent);
+        EXPECT_LE(spent, device.maxSpent);
     }
 }
 

@@ -5,8 +5,11 @@
 // desktop analytics stub's lines in the log and the progress file.
 #include "tests/gameRunSupport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -43,21 +46,30 @@ struct Report {
     }
 };
 
+// The event an analytics line opens, if it opens one: the desktop stub logs
+// `apsalar event called "X"`, a simulated device's client `event called with
+// name "X"`.
+inline std::optional<std::string> eventOf(const std::string& line) {
+    for (const char* marker : {"apsalar event called \"", "event called with name \""}) {
+        auto at = line.find(marker);
+        if (at == std::string::npos) continue;
+        std::string name = line.substr(at + std::string(marker).size());
+        return name.substr(0, name.find('"'));
+    }
+    return std::nullopt;
+}
+
 // Every event of the log whose name starts with `prefix`, in order.
 inline std::vector<Report> reports(const std::vector<std::string>& lines,
                                    const std::string& prefix = "play_ep") {
-    const std::string marker = "apsalar event called \"";
     std::vector<Report> found;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        auto at = lines[i].find(marker);
-        if (at == std::string::npos) continue;
-        std::string name = lines[i].substr(at + marker.size());
-        name = name.substr(0, name.find('"'));
-        if (name.rfind(prefix, 0) != 0) continue;
-        Report report{name, {}};
+        std::optional<std::string> name = eventOf(lines[i]);
+        if (!name || name->rfind(prefix, 0) != 0) continue;
+        Report report{*name, {}};
         for (std::size_t j = i + 1; j < lines.size(); ++j) {
             const std::string& line = lines[j];
-            if (line.find("apsalar event called") != std::string::npos) break;
+            if (eventOf(line)) break;
             auto eq = line.find(" = ");
             if (line.rfind("apslr:", 0) != 0 || eq == std::string::npos) {
                 if (line.find("----") != std::string::npos) break;
@@ -92,13 +104,17 @@ struct DirectRun {
     Json progress;
 };
 
+// The seed of a direct run unless it names another.
+inline constexpr int kDirectSeed = 7;
+
 inline DirectRun playDirect(const std::string& name, int sc, int q, const Touches& touches,
                             int frames, std::vector<std::string> more = {},
-                            Json keys = Json::object(), bool goOn = false) {
+                            Json keys = Json::object(), bool goOn = false, int seed = kDirectSeed) {
     auto dir = gameDir(name, directKeys(1, sc, q, goOn, keys));
     touches.write(dir / "input.json");
-    std::vector<std::string> args = {"--headless",           "--seed",  "7",         "--frames",
-                                     std::to_string(frames), "--input", "input.json"};
+    std::vector<std::string> args = {
+        "--headless",           "--seed",  std::to_string(seed), "--frames",
+        std::to_string(frames), "--input", "input.json"};
     args.insert(args.end(), more.begin(), more.end());
     // Only the question reports (not the episode's and the scene's).
     DirectRun result;
@@ -107,6 +123,76 @@ inline DirectRun playDirect(const std::string& name, int sc, int q, const Touche
     result.plays = reports(result.lines, "play_ep1_sc" + std::to_string(sc) + "_q");
     if (std::filesystem::exists(dir / "gamestate.json")) result.progress = progress(dir);
     return result;
+}
+
+// A report's touch cell that may be any cell but must be one (not "nil,nil").
+inline const std::string kAnyCell = "any cell";
+
+// What one report must say: its label, its result ("1" or "0") and its touch
+// cell ("": reported without one; kAnyCell: with some cell).
+struct Reported {
+    std::string label;
+    std::string result;
+    std::string cell;
+};
+
+// One run of a slot: its touches, the reports it makes in order (none:
+// nothing is reported), and how it is played besides.
+struct ScenePath {
+    std::string name;
+    int slot;
+    Touches touches;
+    int frames;
+    std::vector<Reported> reports;
+    std::vector<std::string> args = {}; // more arguments ("--platform", ...)
+    Json keys = Json::object();         // more configuration keys
+    int seed = kDirectSeed;
+    // The slot decides by itself at once and is played again and again: the
+    // reports come round once or more, each time the same.
+    bool repeats = false;
+};
+
+// Plays the path of scene `sc` in a working folder named after both.
+inline DirectRun playPath(int sc, const ScenePath& path) {
+    return playDirect("sc" + std::to_string(sc) + "_" + path.name, sc, path.slot, path.touches,
+                      path.frames, path.args, path.keys, false, path.seed);
+}
+
+// Whether a logged touch cell is one: "x,y" in quotes.
+inline bool isCell(const std::string& logged) {
+    static const std::regex cell("\"-?[0-9]+,-?[0-9]+\"");
+    return std::regex_match(logged, cell) && logged != "\"nil,nil\"";
+}
+
+// Plays the path of scene `sc` and checks that the run ends well, warns of no
+// metrics and makes just the path's reports, with their labels, results and
+// touch cells. The run is returned for further checks of its progress file.
+inline DirectRun expectScenePath(int sc, const ScenePath& path) {
+    SCOPED_TRACE(path.name);
+    DirectRun run = playPath(sc, path);
+    EXPECT_EQ(run.run.status, 0) << run.run.output;
+    EXPECT_EQ(countLines(run.lines, "METRICS WARNING"), 0) << run.run.output;
+    const std::size_t wanted = path.reports.size();
+    std::size_t checked = std::min(run.plays.size(), wanted);
+    if (path.repeats && wanted > 0) {
+        EXPECT_GE(run.plays.size(), wanted) << run.run.output;
+        EXPECT_EQ(run.plays.size() % wanted, 0u) << run.run.output;
+        checked = run.plays.size();
+    } else {
+        EXPECT_EQ(run.plays.size(), wanted) << run.run.output;
+    }
+    for (std::size_t i = 0; i < checked; ++i) {
+        const Reported& want = path.reports[i % wanted];
+        const Report& got = run.plays[i];
+        EXPECT_EQ(got.name, "play_" + want.label);
+        EXPECT_EQ(got.get("result"), want.result) << got.name;
+        std::string cell = got.get(want.result == "1" ? "pass_coord" : "fail_coord");
+        if (want.cell == kAnyCell)
+            EXPECT_TRUE(isCell(cell)) << got.name << ": " << cell;
+        else
+            EXPECT_EQ(cell, want.cell.empty() ? "\"nil,nil\"" : want.cell) << got.name;
+    }
+    return run;
 }
 
 // The time a step has been played when a report made `delay` seconds after
@@ -137,23 +223,19 @@ struct Path {
     std::vector<std::string> args = {};
 };
 
-// Plays the path and checks its reports against the stub's log and the progress file.
+// Plays the path and checks its reports against the stub's log and the
+// progress file: each report's step counts it once, with the time spent.
 inline void expectPath(int sc, const Path& path, double tolerance = 0.04) {
     SCOPED_TRACE(path.name);
-    DirectRun run = playDirect("sc" + std::to_string(sc) + "_" + path.name, sc, path.slot,
-                               path.touches, path.frames, path.args);
-    ASSERT_EQ(run.run.status, 0) << run.run.output;
-    EXPECT_EQ(countLines(run.lines, "METRICS WARNING"), 0) << run.run.output;
-    ASSERT_EQ(run.plays.size(), path.reports.size()) << run.run.output;
-    for (std::size_t i = 0; i < path.reports.size(); ++i) {
-        const Expect& expect = path.reports[i];
-        const Report& report = run.plays[i];
-        EXPECT_EQ(report.name, "play_" + expect.label);
-        EXPECT_EQ(report.get("result"), expect.result);
-        std::string coord = report.get(expect.result == "1" ? "pass_coord" : "fail_coord");
-        EXPECT_EQ(coord, expect.cell.empty() ? "\"nil,nil\"" : expect.cell) << expect.label;
+    ScenePath played{path.name, path.slot, path.touches, path.frames, {}, path.args};
+    for (const Expect& expect : path.reports)
+        played.reports.push_back({expect.label, expect.result, expect.cell});
+    DirectRun run = expectScenePath(sc, played);
+    if (run.run.status != 0 || run.plays.size() != path.reports.size()) return;
+    for (const Expect& expect : path.reports) {
         Json step = progressStep(run.progress, sc, path.slot, expect.step);
-        EXPECT_EQ(step[expect.result == "1" ? "totalPasses" : "totalFails"].get<int>(), 1);
+        EXPECT_EQ(step[expect.result == "1" ? "totalPasses" : "totalFails"].get<int>(), 1)
+            << expect.label;
         EXPECT_NEAR(step["totalTimeSpent"].get<double>(), expect.spent, tolerance) << expect.label;
     }
 }
