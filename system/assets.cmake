@@ -129,13 +129,3 @@ add_custom_command(
 list(APPEND NIMBO_ASSETS ${sound_files})
 
 add_custom_target(nimbo_assets ALL DEPENDS ${NIMBO_ASSETS})
-
-add_dependencies(nimbo-quiz nimbo_assets)
-# The programs and the art the tests run are made before the tests link, not
-# before they compile, so the tests' sources compile alongside them.
-set_property(TARGET nimbo_tests APPEND PROPERTY LINK_DEPENDS ${NIMBO_ASSETS}
-  $<TARGET_FILE:artExporter> $<TARGET_FILE:nimbo-quiz> $<TARGET_FILE:nimbo_test_game>
-  $<TARGET_FILE:nimbo_fixture_game>)
-target_compile_definitions(nimbo_tests PRIVATE
-  NIMBO_ART_EXPORTER="$<TARGET_FILE:artExporter>"
-  NIMBO_SOUND_LIST="${SOUND_LIST}")
