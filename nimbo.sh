@@ -19,7 +19,7 @@ PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libsndfile1-dev
  libboost-context-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
  libbox2d-dev libcpp-httplib-dev librsvg2-bin pngnq sox fonts-comic-neue fonts-dejavu-core
- xvfb xauth x11-utils clang-format git clang-16 libclang-rt-16-dev time"
+ xvfb xauth x11-utils clang-format git clang-16 libclang-rt-16-dev time lld"
 
 install_missing() {
     missing=""
