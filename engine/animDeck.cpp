@@ -142,19 +142,24 @@ void AnimDeck::makeUpright() const {
     SDL_Surface* upright =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!upright) return; // turned pieces then draw nothing
-    auto source = [&](int px, int py) {
-        px = std::clamp(px, 0, W - 1), py = std::clamp(py, 0, H - 1);
-        return static_cast<const Uint32*>(atlas->pixels)[py * (atlas->pitch / 4) + px];
-    };
     Uint32* out = static_cast<Uint32*>(upright->pixels);
     const int outPitch = upright->pitch / 4;
+    std::vector<const Uint32*> rows; // a piece's atlas rows, clamped to the atlas
     for (std::size_t i = 0; i < mUVs.size(); ++i) {
         if (!mTurned[i]) continue;
         const Piece& p = pieces[i];
-        // The image's row r runs down atlas column x1 - 1 - r.
-        for (int r = 0; r < p.x1 - p.x0; ++r)
+        rows.resize(std::size_t(p.y1 - p.y0));
+        for (int c = 0; c < p.y1 - p.y0; ++c)
+            rows[std::size_t(c)] =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(atlas->pixels) +
+                                                std::clamp(p.y0 + c, 0, H - 1) * atlas->pitch);
+        // The image's row r runs down atlas column x1 - 1 - r (clamped too).
+        for (int r = 0; r < p.x1 - p.x0; ++r) {
+            const int column = std::clamp(p.x1 - 1 - r, 0, W - 1);
+            Uint32* line = out + (p.top + r) * outPitch + p.left;
             for (int c = 0; c < p.y1 - p.y0; ++c)
-                out[(p.top + r) * outPitch + p.left + c] = source(p.x1 - 1 - r, p.y0 + c);
+                line[c] = rows[std::size_t(c)][column];
+        }
         auto at = [&](Vec2 uv) {
             return Vec2{(p.left + uv.y * H - p.y0) / width, (p.top + p.x1 - uv.x * W) / height};
         };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -128,10 +129,47 @@ void Texture::releaseAll(SDL_Renderer* renderer) {
 }
 
 namespace {
-// One pixel format for every image, with alpha. Frees what it is given.
-SDL_Surface* converted(SDL_Surface* surface, const std::string& name) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+// The surfaces made by `converted` that only view the pixels of the surface
+// they came from, each with that surface: freed with it.
+std::unordered_map<SDL_Surface*, SDL_Surface*>& viewOwners() {
+    static auto* owners = new std::unordered_map<SDL_Surface*, SDL_Surface*>;
+    return *owners;
+}
+
+void freeSurface(SDL_Surface* surface) {
+    if (!surface) return;
+    SDL_Surface* owner = nullptr;
+    if (auto it = viewOwners().find(surface); it != viewOwners().end()) {
+        owner = it->second;
+        viewOwners().erase(it);
+    }
     SDL_FreeSurface(surface);
+    SDL_FreeSurface(owner);
+}
+
+// One pixel format for every image, with alpha. Takes over what it is given:
+// an image already in it is kept; one decoded as bytes R, G, B, A (a PNG with
+// alpha) has its red and blue swapped in place and is viewed in the format;
+// anything else is converted into a new surface.
+SDL_Surface* converted(SDL_Surface* surface, const std::string& name) {
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    if (format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surface)) {
+        if (SDL_Surface* view =
+                SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32,
+                                                   surface->pitch, SDL_PIXELFORMAT_ARGB8888)) {
+            for (int row = 0; row < surface->h; ++row) {
+                auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                                    row * surface->pitch);
+                for (int x = 0; x < surface->w; ++x)
+                    p[x] = (p[x] & 0xFF00FF00u) | ((p[x] >> 16) & 0xFFu) | ((p[x] & 0xFFu) << 16);
+            }
+            viewOwners().emplace(view, surface);
+            return view;
+        }
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    freeSurface(surface);
     if (!argb) throw std::runtime_error("cannot convert image \"" + name + "\": " + SDL_GetError());
     return argb;
 }
@@ -170,7 +208,7 @@ Texture::~Texture() {
     registry().erase(this);
     dropStretches([this](const Stretch& s) { return s.owner == this; });
     if (mTexture) SDL_DestroyTexture(mTexture);
-    if (mSurface) SDL_FreeSurface(mSurface);
+    freeSurface(mSurface);
 }
 
 std::shared_ptr<const SDL_Surface> Texture::pixels() const {
@@ -178,7 +216,7 @@ std::shared_ptr<const SDL_Surface> Texture::pixels() const {
     if (mFile.empty()) return nullptr;
     try {
         return {decode(mFile),
-                [](const SDL_Surface* s) { SDL_FreeSurface(const_cast<SDL_Surface*>(s)); }};
+                [](const SDL_Surface* s) { freeSurface(const_cast<SDL_Surface*>(s)); }};
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -207,7 +245,7 @@ SDL_Texture* Texture::on(SDL_Renderer* renderer) {
     SDL_SetTextureBlendMode(mTexture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(mTexture, SDL_ScaleModeLinear);
     // The renderer holds the pixels now.
-    SDL_FreeSurface(mSurface);
+    freeSurface(mSurface);
     mSurface = nullptr;
     return mTexture;
 }

@@ -20,43 +20,69 @@ namespace {
     throw Error("animation data \"" + file + "\": " + what);
 }
 
+// Where in the file a value lies ("deck", "quads entry 3 v0"), put into words
+// only for an error: decks are built on every load.
+struct Where {
+    const char* name;             // a part of the file, or the list of an entry
+    std::size_t entry = 0;        // the entry of the list, from 1; 0 for none
+    const char* corner = nullptr; // a quad's corner within the entry
+    Where(const char* part) : name(part) {}
+    Where(const char* list, std::size_t index) : name(list), entry(index + 1) {}
+    std::string text() const {
+        std::string out = name;
+        if (entry) out += " entry " + std::to_string(entry);
+        if (corner) out += std::string(" ") + corner;
+        return out;
+    }
+};
+
 const Json& member(const Json& object, const char* key, const std::string& file,
-                   const std::string& where) {
-    if (!object.is_object() || !object.contains(key)) fail(file, where + " has no \"" + key + "\"");
-    return object[key];
+                   const Where& where) {
+    if (object.is_object()) {
+        auto it = object.find(key);
+        if (it != object.end()) return *it;
+    }
+    fail(file, where.text() + " has no \"" + key + "\"");
 }
 
-double number(const Json& object, const char* key, const std::string& file,
-              const std::string& where) {
+double number(const Json& object, const char* key, const std::string& file, const Where& where) {
     const Json& v = member(object, key, file, where);
-    if (!v.is_number()) fail(file, where + ": \"" + key + "\" is not a number");
+    if (!v.is_number()) fail(file, where.text() + ": \"" + key + "\" is not a number");
     return v.get<double>();
 }
 
-int whole(const Json& object, const char* key, const std::string& file, const std::string& where) {
+int whole(const Json& object, const char* key, const std::string& file, const Where& where) {
     double v = number(object, key, file, where);
     // Range first: converting a number beyond int is undefined.
     if (!(v >= -2147483648.0 && v <= 2147483647.0) || v != std::floor(v))
-        fail(file, where + ": \"" + key + "\" is not a whole number");
+        fail(file, where.text() + ": \"" + key + "\" is not a whole number");
     return int(v);
 }
 
-const Json& list(const Json& record, const char* key, const std::string& file,
-                 const std::string& where) {
+const Json& list(const Json& record, const char* key, const std::string& file, const Where& where) {
     const Json& v = member(record, key, file, where);
-    if (!v.is_array()) fail(file, where + ": \"" + key + "\" is not a list");
+    if (!v.is_array()) fail(file, where.text() + ": \"" + key + "\" is not a list");
     return v;
 }
 
 std::string entryName(const char* list, std::size_t i) {
-    return std::string(list) + " entry " + std::to_string(i + 1);
+    return Where(list, i).text();
 }
 
 engine::Vec2 corner(const Json& quad, const char* key, const std::string& file,
-                    const std::string& where) {
+                    const Where& where) {
     const Json& v = member(quad, key, file, where);
+    Where at = where;
+    at.corner = key;
     // y negated: the exporter lays out y down, the world is y up.
-    return {number(v, "x", file, where + " " + key), -number(v, "y", file, where + " " + key)};
+    return {number(v, "x", file, at), -number(v, "y", file, at)};
+}
+
+// Whether an atlas rectangle is marked turned ("r": true).
+bool isTurned(const Json& rect) {
+    if (!rect.is_object()) return false;
+    auto it = rect.find("r");
+    return it != rect.end() && it->is_boolean() && it->get<bool>();
 }
 
 } // namespace
@@ -99,7 +125,7 @@ buildDeck(const Json& record, std::shared_ptr<engine::Texture> texture, const st
 
 void fillDeck(engine::AnimDeck& target, const Json& record, const std::string& file) {
     engine::AnimDeck* deck = &target;
-    const std::string where = "deck";
+    const Where where = "deck";
     if (!record.is_object()) fail(file, "a deck is not a table");
     const Json& uvs = list(record, "uvRects", file, where);
     const Json& quads = list(record, "quads", file, where);
@@ -109,21 +135,21 @@ void fillDeck(engine::AnimDeck& target, const Json& record, const std::string& f
     deck->reserveUVRects(int(uvs.size()));
     for (std::size_t i = 0; i < uvs.size(); ++i) {
         const Json& r = uvs[i];
-        const std::string at = entryName("uvRects", i);
-        bool turned = r.is_object() && r.contains("r") && r["r"] == true;
+        const Where at("uvRects", i);
+        bool turned = isTurned(r);
         const double x0 = number(r, "x0", file, at), y0 = number(r, "y0", file, at),
                      x1 = number(r, "x1", file, at), y1 = number(r, "y1", file, at);
         // A turned piece is copied upright pixel by pixel, so it must lie
         // inside the atlas (texture units 0 to 1).
         if (turned &&
             !(x0 >= 0 && x0 <= 1 && y0 >= 0 && y0 <= 1 && x1 >= 0 && x1 <= 1 && y1 >= 0 && y1 <= 1))
-            fail(file, at + ": a turned rectangle must lie inside the atlas (0 to 1)");
+            fail(file, at.text() + ": a turned rectangle must lie inside the atlas (0 to 1)");
         deck->setUVRect(int(i + 1), x0, y0, x1, y1, turned);
     }
     deck->reserveQuads(int(quads.size()));
     for (std::size_t i = 0; i < quads.size(); ++i) {
         const Json& q = quads[i];
-        const std::string at = entryName("quads", i);
+        const Where at("quads", i);
         if (q.is_object() && q.contains("v0")) {
             // v0 receives the image's bottom-left corner, v1 bottom-right, v2 top-right, v3
             // top-left.
@@ -136,25 +162,26 @@ void fillDeck(engine::AnimDeck& target, const Json& record, const std::string& f
     }
     deck->reservePrims(int(prims.size()));
     for (std::size_t i = 0; i < prims.size(); ++i) {
-        const std::string at = entryName("prims", i);
+        const Where at("prims", i);
         int uv = whole(prims[i], "uv", file, at), q = whole(prims[i], "q", file, at);
         if (uv < 1 || uv > int(uvs.size()))
-            fail(file, at + ": uv " + std::to_string(uv) + " is not an atlas rectangle (1 to " +
-                           std::to_string(uvs.size()) + ")");
+            fail(file, at.text() + ": uv " + std::to_string(uv) +
+                           " is not an atlas rectangle (1 to " + std::to_string(uvs.size()) + ")");
         if (q < 1 || q > int(quads.size()))
-            fail(file, at + ": q " + std::to_string(q) + " is not a quad (1 to " +
+            fail(file, at.text() + ": q " + std::to_string(q) + " is not a quad (1 to " +
                            std::to_string(quads.size()) + ")");
         deck->setPrim(int(i + 1), uv, q);
     }
     deck->reserveSprites(int(sprites.size()));
     for (std::size_t i = 0; i < sprites.size(); ++i) {
-        const std::string at = entryName("sprites", i);
+        const Where at("sprites", i);
         int base = whole(sprites[i], "base", file, at), size = whole(sprites[i], "size", file, at);
         // In 64 bits: base + size - 1 may lie beyond int.
         const std::int64_t last = std::int64_t(base) + size - 1;
         if (size < 0 || base < 1 || last > std::int64_t(prims.size()))
-            fail(file, at + ": prims " + std::to_string(base) + " to " + std::to_string(last) +
-                           " are not all prims (1 to " + std::to_string(prims.size()) + ")");
+            fail(file, at.text() + ": prims " + std::to_string(base) + " to " +
+                           std::to_string(last) + " are not all prims (1 to " +
+                           std::to_string(prims.size()) + ")");
         deck->setSprite(int(i + 1), base, size);
     }
 }
@@ -212,7 +239,7 @@ FrameCurve buildFrameCurve(const Json& data, const std::string& file, std::optio
     const double step = 1 / fps;
     const int count = last - first + 1;
     auto frameAt = [&](int f, double& start, int& id) {
-        const std::string at = entryName("frames", std::size_t(f - 1));
+        const Where at("frames", std::size_t(f - 1));
         start = number(frames[std::size_t(f - 1)], "start", file, at);
         id = whole(frames[std::size_t(f - 1)], "id", file, at);
     };
