@@ -147,6 +147,20 @@ void freeSurface(SDL_Surface* surface) {
     SDL_FreeSurface(owner);
 }
 
+// Swaps the lowest and third bytes of n pixels in place; in runs of eight,
+// which the compiler turns into vector instructions.
+void swapRedBlue(Uint32* p, int n) {
+    auto swap = [](Uint32 v) {
+        return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k)
+            p[i + k] = swap(p[i + k]);
+    for (; i < n; ++i)
+        p[i] = swap(p[i]);
+}
+
 // One pixel format for every image, with alpha. Takes over what it is given:
 // an image already in it is kept; one decoded as bytes R, G, B, A (a PNG with
 // alpha) has its red and blue swapped in place and is viewed in the format;
@@ -158,12 +172,10 @@ SDL_Surface* converted(SDL_Surface* surface, const std::string& name) {
         if (SDL_Surface* view =
                 SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32,
                                                    surface->pitch, SDL_PIXELFORMAT_ARGB8888)) {
-            for (int row = 0; row < surface->h; ++row) {
-                auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
-                                                    row * surface->pitch);
-                for (int x = 0; x < surface->w; ++x)
-                    p[x] = (p[x] & 0xFF00FF00u) | ((p[x] >> 16) & 0xFFu) | ((p[x] & 0xFFu) << 16);
-            }
+            for (int row = 0; row < surface->h; ++row)
+                swapRedBlue(reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                                      row * surface->pitch),
+                            surface->w);
             viewOwners().emplace(view, surface);
             return view;
         }
