@@ -75,9 +75,18 @@ const std::vector<std::string>& TextBlock::lines() {
 
 int TextBlock::measure(std::size_t begin, std::size_t end) const {
     if (end <= begin || !mFont || !mFont->handle()) return 0;
+    const Font& font = *mFont;
+    if (mWidthsOf.handle != font.handle() || mWidthsOf.file != font.fileName() ||
+        mWidthsOf.point != font.point() || mWidthsOf.dpi != font.dpi()) {
+        mWidths.clear();
+        mWidthsOf = {font.handle(), font.fileName(), font.point(), font.dpi()};
+    }
     std::string part = mMarked.text.substr(begin, end - begin);
+    if (auto known = mWidths.find(part); known != mWidths.end()) return known->second;
     int w = 0, h = 0;
     TTF_SizeUTF8(mFont->handle(), part.c_str(), &w, &h);
+    if (mWidths.size() >= 4096) mWidths.clear(); // a bound for text that keeps changing
+    mWidths.emplace(std::move(part), w);
     return w;
 }
 

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
@@ -69,6 +70,17 @@ class TextBlock {
     void render();
 
     std::shared_ptr<Font> mFont;
+    // Widths of texts measured in the font, kept across layouts (a console
+    // that gains a line keeps its other lines), for the font opened as noted
+    // (it may be opened again with another size).
+    struct WidthsOf {
+        TTF_Font* handle = nullptr;
+        std::string file;
+        double point = 0;
+        int dpi = 0;
+    };
+    mutable WidthsOf mWidthsOf;
+    mutable std::unordered_map<std::string, int> mWidths;
     std::string mSource;
     MarkedText mMarked;
     double mWidth = 0, mHeight = 0;
