@@ -14,6 +14,11 @@ Batch::Batch(SDL_Renderer* renderer) : mRenderer(renderer) {
                 (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
+Batch::~Batch() {
+    flush();
+    if (mFill) SDL_DestroyTexture(mFill);
+}
+
 SDL_Color Batch::straight(const Color& c) {
     auto byte = [](double v) { return Uint8(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
     if (c.a <= 0) return {0, 0, 0, 0};
@@ -192,7 +197,7 @@ void Batch::addTriangle(SDL_FPoint p0, SDL_FPoint p1, SDL_FPoint p2, SDL_Color c
 
 void Batch::addFilledQuad(const SDL_FPoint (&c)[4], SDL_Color color) {
     if (color.a == 0) return;
-    if (color.a < 255 || !alongAxes(c)) {
+    if (!alongAxes(c) || (color.a < 255 && !mSoftware)) {
         addTriangle(c[0], c[1], c[2], color);
         addTriangle(c[0], c[2], c[3], color);
         return;
@@ -205,13 +210,54 @@ void Batch::addFilledQuad(const SDL_FPoint (&c)[4], SDL_Color color) {
     const int y0 = pixel(std::min(c[0].y, c[2].y)), y1 = pixel(std::max(c[0].y, c[2].y));
     if (x1 <= x0 || y1 <= y0) return;
     flush();
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    if (color.a < 255) {
+        blendFill(rect, color);
+        return;
+    }
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_GetRenderDrawBlendMode(mRenderer, &blend);
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(mRenderer, color.r, color.g, color.b, color.a);
-    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderFillRect(mRenderer, &rect);
     SDL_SetRenderDrawBlendMode(mRenderer, blend);
+}
+
+void Batch::blendFill(SDL_Rect rect, SDL_Color color) {
+    // The software renderer blends a triangle by filling it into a scratch
+    // picture and copying that over the screen with its alpha; a copy of a
+    // picture of the colour blends each pixel the same way. Only the part on
+    // the screen and inside the clip is copied.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(mRenderer, &outW, &outH);
+    SDL_Rect visible{0, 0, outW, outH};
+    if (SDL_RenderIsClipEnabled(mRenderer)) SDL_RenderGetClipRect(mRenderer, &visible);
+    if (!SDL_IntersectRect(&rect, &visible, &rect)) return;
+    const bool same = mFill && mFillW == rect.w && mFillH == rect.h && mFillColor.r == color.r &&
+                      mFillColor.g == color.g && mFillColor.b == color.b && mFillColor.a == color.a;
+    if (!same) {
+        if (mFill) SDL_DestroyTexture(mFill);
+        mFill = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  rect.w, rect.h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!mFill || SDL_LockTexture(mFill, nullptr, &pixels, &pitch) != 0) {
+            if (mFill) SDL_DestroyTexture(mFill);
+            mFill = nullptr;
+            return;
+        }
+        const Uint32 argb =
+            Uint32(color.a) << 24 | Uint32(color.r) << 16 | Uint32(color.g) << 8 | Uint32(color.b);
+        for (int y = 0; y < rect.h; ++y)
+            std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch), rect.w,
+                        argb);
+        SDL_UnlockTexture(mFill);
+        SDL_SetTextureBlendMode(mFill, SDL_BLENDMODE_BLEND);
+        mFillW = rect.w;
+        mFillH = rect.h;
+        mFillColor = color;
+    }
+    SDL_RenderCopy(mRenderer, mFill, nullptr, &rect);
 }
 
 void Batch::flush() {

@@ -23,7 +23,7 @@ std::optional<SDL_Rect> softwareStretch(SDL_Renderer* renderer, const SDL_FPoint
 class Batch {
   public:
     explicit Batch(SDL_Renderer* renderer);
-    ~Batch() { flush(); }
+    ~Batch();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
@@ -42,11 +42,14 @@ class Batch {
                  SDL_Color color);
     // Adds one triangle without a texture.
     void addTriangle(SDL_FPoint p0, SDL_FPoint p1, SDL_FPoint p2, SDL_Color color);
-    // Adds a filled quad without a texture, corners in order around it. An
-    // opaque quad whose sides run along the window's axes is drawn at once as
-    // one rectangle fill with blending off (what was batched before it is
-    // drawn first), covering the pixels its two triangles would; any other as
-    // two triangles.
+    // Adds a filled quad without a texture, corners in order around it. A
+    // quad whose sides run along the window's axes is drawn at once (what was
+    // batched before it is drawn first), covering the pixels its two
+    // triangles would: opaque, as one rectangle fill with blending off;
+    // translucent on the software renderer, as one copy of a picture filled
+    // with its colour, kept for the next frame (the triangles' own blend,
+    // without their two screen-sized scratch pictures). Any other quad as two
+    // triangles.
     void addFilledQuad(const SDL_FPoint (&corners)[4], SDL_Color color);
     // Draws everything collected so far.
     void flush();
@@ -64,11 +67,17 @@ class Batch {
     // Adds a textured triangle the software renderer maps without overflow:
     // its corners turned so that the safest comes third, else cut in two.
     void addSafeTriangle(SDL_Texture* texture, const Corner (&t)[3], SDL_Color color, int depth);
+    // Blends the colour over the pixels of the rectangle (software renderer).
+    void blendFill(SDL_Rect rect, SDL_Color color);
     SDL_Renderer* mRenderer;
     bool mSoftware = false;
     SDL_Texture* mTexture = nullptr;
     std::vector<SDL_Vertex> mVertices;
     std::vector<int> mIndices;
+    // The picture of the last blended fill: its size and colour.
+    SDL_Texture* mFill = nullptr;
+    int mFillW = 0, mFillH = 0;
+    SDL_Color mFillColor{};
 };
 
 } // namespace engine

@@ -1,4 +1,5 @@
 // Rendered frames of the engine's scene graph, checked pixel by pixel.
+#include "engine/batch.h"
 #include "engine/debugDraw.h"
 #include "engine/display.h"
 #include "engine/easeAction.h"
@@ -259,6 +260,68 @@ TEST(SceneRender, LetterboxBarsStayClear) {
     EXPECT_EQ(s.pixel(290, 80), kBlack);
     EXPECT_EQ(s.pixel(31, 80), kWhite);
     EXPECT_EQ(s.pixel(268, 80), kWhite);
+}
+
+// A fill along the axes is drawn as one rectangle fill; its pixels are those
+// of the two triangles it replaces, opaque or blended, over a striped
+// background and under a clip.
+TEST(SceneRender, FillsAlongTheAxesMatchTheirTwoTriangles) {
+    struct Case {
+        const char* name;
+        SDL_FRect rect;
+        SDL_Color color;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"opaque, whole pixels", {20, 30, 100, 50}, {200, 40, 90, 255}, false},
+        {"opaque, fractional corners", {20.6f, 30.2f, 100.7f, 50.5f}, {10, 250, 30, 255}, false},
+        {"three quarters", {20, 30, 100, 50}, {64, 64, 64, 191}, false},
+        {"half, fractional corners", {-10.5f, 5.3f, 180.2f, 90.9f}, {255, 255, 255, 128}, false},
+        {"faint colour", {0, 0, 240, 160}, {250, 10, 120, 3}, false},
+        {"nearly opaque, under a clip", {-50, -50, 400, 300}, {30, 90, 200, 254}, true},
+    };
+    auto frame = [](const Case& c, bool asFill) {
+        Screen s;
+        SDL_Renderer* r = s.display.renderer();
+        s.display.clear();
+        {
+            Batch batch(r);
+            for (int i = 0; i < 8; ++i) { // stripes of different colours
+                const float x = float(i * 30);
+                const SDL_FPoint stripe[4] = {{x, 0}, {x + 30, 0}, {x + 30, 160}, {x, 160}};
+                batch.addFilledQuad(stripe,
+                                    {Uint8(i * 32), Uint8(255 - i * 32), Uint8(i * 16), 255});
+            }
+        }
+        if (c.clipped) {
+            const SDL_Rect clip{40, 20, 150, 100};
+            SDL_RenderSetClipRect(r, &clip);
+        }
+        {
+            Batch batch(r);
+            const SDL_FRect& q = c.rect;
+            const SDL_FPoint corners[4] = {
+                {q.x, q.y}, {q.x + q.w, q.y}, {q.x + q.w, q.y + q.h}, {q.x, q.y + q.h}};
+            if (asFill) {
+                batch.addFilledQuad(corners, c.color);
+            } else {
+                batch.addTriangle(corners[0], corners[1], corners[2], c.color);
+                batch.addTriangle(corners[0], corners[2], corners[3], c.color);
+            }
+        }
+        SDL_RenderSetClipRect(r, nullptr);
+        std::vector<Uint32> pixels(240 * 160);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 240 * 4);
+        return pixels;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Uint32> fill = frame(c, true), triangles = frame(c, false);
+        int differing = 0;
+        for (std::size_t i = 0; i < fill.size(); ++i)
+            differing += fill[i] != triangles[i];
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST(SceneRender, TableDrawsLayersInOrderAndEachAsOftenAsListed) {
