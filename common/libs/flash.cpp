@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "common/libs/log.h"
 #include "common/libs/safe.h"
@@ -36,32 +37,35 @@ struct Where {
     }
 };
 
-const Json& member(const Json& object, const char* key, const std::string& file,
+// Keys as views: the object's lookup then compares lengths, not terminators.
+const Json& member(const Json& object, std::string_view key, const std::string& file,
                    const Where& where) {
     if (object.is_object()) {
         auto it = object.find(key);
         if (it != object.end()) return *it;
     }
-    fail(file, where.text() + " has no \"" + key + "\"");
+    fail(file, where.text() + " has no \"" + std::string(key) + "\"");
 }
 
-double number(const Json& object, const char* key, const std::string& file, const Where& where) {
+double number(const Json& object, std::string_view key, const std::string& file,
+              const Where& where) {
     const Json& v = member(object, key, file, where);
-    if (!v.is_number()) fail(file, where.text() + ": \"" + key + "\" is not a number");
+    if (!v.is_number()) fail(file, where.text() + ": \"" + std::string(key) + "\" is not a number");
     return v.get<double>();
 }
 
-int whole(const Json& object, const char* key, const std::string& file, const Where& where) {
+int whole(const Json& object, std::string_view key, const std::string& file, const Where& where) {
     double v = number(object, key, file, where);
     // Range first: converting a number beyond int is undefined.
     if (!(v >= -2147483648.0 && v <= 2147483647.0) || v != std::floor(v))
-        fail(file, where.text() + ": \"" + key + "\" is not a whole number");
+        fail(file, where.text() + ": \"" + std::string(key) + "\" is not a whole number");
     return int(v);
 }
 
-const Json& list(const Json& record, const char* key, const std::string& file, const Where& where) {
+const Json& list(const Json& record, std::string_view key, const std::string& file,
+                 const Where& where) {
     const Json& v = member(record, key, file, where);
-    if (!v.is_array()) fail(file, where.text() + ": \"" + key + "\" is not a list");
+    if (!v.is_array()) fail(file, where.text() + ": \"" + std::string(key) + "\" is not a list");
     return v;
 }
 
@@ -81,7 +85,7 @@ engine::Vec2 corner(const Json& quad, const char* key, const std::string& file,
 // Whether an atlas rectangle is marked turned ("r": true).
 bool isTurned(const Json& rect) {
     if (!rect.is_object()) return false;
-    auto it = rect.find("r");
+    auto it = rect.find(std::string_view("r"));
     return it != rect.end() && it->is_boolean() && it->get<bool>();
 }
 
