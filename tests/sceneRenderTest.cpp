@@ -324,6 +324,22 @@ TEST(SceneRender, FillsAlongTheAxesMatchTheirTwoTriangles) {
     }
 }
 
+// A picture drawn far off the screen (how a picture is forced into video
+// memory) is put on the renderer and leaves the screen as it was.
+TEST(SceneRender, APictureDrawnOffTheScreenIsOnTheRendererAndShowsNothing) {
+    Screen s;
+    auto picture = halvesTexture(64, 64);
+    auto p = std::make_shared<Prop>();
+    p->setDeck(std::make_shared<QuadDeck>(picture, Quad{{-1, -1, 1, 1}, {0, 0, 1, 1}}));
+    p->setLoc(-10000, -10000);
+    s.layer->insertProp(p);
+    EXPECT_FALSE(picture->uploaded());
+    s.draw();
+    EXPECT_TRUE(picture->uploaded());
+    for (auto [x, y] : {std::pair{0, 0}, {120, 80}, {239, 159}})
+        EXPECT_EQ(s.pixel(x, y), kBlack);
+}
+
 TEST(SceneRender, TableDrawsLayersInOrderAndEachAsOftenAsListed) {
     Screen s;
     auto top = std::make_shared<Layer>();
