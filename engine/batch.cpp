@@ -14,11 +14,6 @@ Batch::Batch(SDL_Renderer* renderer) : mRenderer(renderer) {
                 (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
-Batch::~Batch() {
-    flush();
-    if (mFill) SDL_DestroyTexture(mFill);
-}
-
 SDL_Color Batch::straight(const Color& c) {
     auto byte = [](double v) { return Uint8(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
     if (c.a <= 0) return {0, 0, 0, 0};
@@ -233,31 +228,24 @@ void Batch::blendFill(SDL_Rect rect, SDL_Color color) {
     SDL_Rect visible{0, 0, outW, outH};
     if (SDL_RenderIsClipEnabled(mRenderer)) SDL_RenderGetClipRect(mRenderer, &visible);
     if (!SDL_IntersectRect(&rect, &visible, &rect)) return;
-    const bool same = mFill && mFillW == rect.w && mFillH == rect.h && mFillColor.r == color.r &&
-                      mFillColor.g == color.g && mFillColor.b == color.b && mFillColor.a == color.a;
-    if (!same) {
-        if (mFill) SDL_DestroyTexture(mFill);
-        mFill = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  rect.w, rect.h);
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (!mFill || SDL_LockTexture(mFill, nullptr, &pixels, &pitch) != 0) {
-            if (mFill) SDL_DestroyTexture(mFill);
-            mFill = nullptr;
-            return;
-        }
-        const Uint32 argb =
-            Uint32(color.a) << 24 | Uint32(color.r) << 16 | Uint32(color.g) << 8 | Uint32(color.b);
-        for (int y = 0; y < rect.h; ++y)
-            std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch), rect.w,
-                        argb);
-        SDL_UnlockTexture(mFill);
-        SDL_SetTextureBlendMode(mFill, SDL_BLENDMODE_BLEND);
-        mFillW = rect.w;
-        mFillH = rect.h;
-        mFillColor = color;
+    const Uint32 argb =
+        Uint32(color.a) << 24 | Uint32(color.r) << 16 | Uint32(color.g) << 8 | Uint32(color.b);
+    SDL_Texture* picture =
+        mFill && mFillArgb == argb && mFill->width() == rect.w && mFill->height() == rect.h
+            ? mFill->on(mRenderer)
+            : nullptr;
+    if (!picture) {
+        mFill.reset();
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, rect.w, rect.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return;
+        SDL_FillRect(surface, nullptr, argb);
+        mFill = Texture::fromSurface(surface, "blended fill");
+        mFillArgb = argb;
+        picture = mFill->on(mRenderer);
+        if (!picture) return;
     }
-    SDL_RenderCopy(mRenderer, mFill, nullptr, &rect);
+    SDL_RenderCopy(mRenderer, picture, nullptr, &rect);
 }
 
 void Batch::flush() {

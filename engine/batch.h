@@ -4,6 +4,7 @@
 #include "engine/geometry.h"
 
 #include <SDL_render.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,7 +24,7 @@ std::optional<SDL_Rect> softwareStretch(SDL_Renderer* renderer, const SDL_FPoint
 class Batch {
   public:
     explicit Batch(SDL_Renderer* renderer);
-    ~Batch();
+    ~Batch() { flush(); }
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
@@ -74,10 +75,10 @@ class Batch {
     SDL_Texture* mTexture = nullptr;
     std::vector<SDL_Vertex> mVertices;
     std::vector<int> mIndices;
-    // The picture of the last blended fill: its size and colour.
-    SDL_Texture* mFill = nullptr;
-    int mFillW = 0, mFillH = 0;
-    SDL_Color mFillColor{};
+    // The picture of the last blended fill and its colour (ARGB): a texture
+    // like any other, released with the renderer it is on.
+    std::shared_ptr<Texture> mFill;
+    Uint32 mFillArgb = 0;
 };
 
 } // namespace engine

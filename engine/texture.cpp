@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -129,20 +128,11 @@ void Texture::releaseAll(SDL_Renderer* renderer) {
 }
 
 namespace {
-// The surfaces made by `converted` that only view the pixels of the surface
-// they came from, each with that surface: freed with it.
-std::unordered_map<SDL_Surface*, SDL_Surface*>& viewOwners() {
-    static auto* owners = new std::unordered_map<SDL_Surface*, SDL_Surface*>;
-    return *owners;
-}
-
+// A surface made by `converted` that only views the pixels of the surface it
+// came from holds that surface as its user data: freed with it.
 void freeSurface(SDL_Surface* surface) {
     if (!surface) return;
-    SDL_Surface* owner = nullptr;
-    if (auto it = viewOwners().find(surface); it != viewOwners().end()) {
-        owner = it->second;
-        viewOwners().erase(it);
-    }
+    auto* owner = static_cast<SDL_Surface*>(surface->userdata);
     SDL_FreeSurface(surface);
     SDL_FreeSurface(owner);
 }
@@ -176,7 +166,7 @@ SDL_Surface* converted(SDL_Surface* surface, const std::string& name) {
                 swapRedBlue(reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
                                                       row * surface->pitch),
                             surface->w);
-            viewOwners().emplace(view, surface);
+            view->userdata = surface;
             return view;
         }
     }

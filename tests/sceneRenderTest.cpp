@@ -324,6 +324,30 @@ TEST(SceneRender, FillsAlongTheAxesMatchTheirTwoTriangles) {
     }
 }
 
+// The table keeps its batch, and with it the picture of its last blended
+// fill, from frame to frame: after the display is opened again it fills on
+// the new renderer (the old one and its pictures are gone).
+TEST(SceneRender, ATableBlendsFillsOnADisplayOpenedAgain) {
+    Screen s;
+    auto faint = rectProp({-2000, -2000, 2000, 2000}, {1, 1, 1, 1});
+    faint->setColor({0.5f, 0.5f, 0.5f, 0.5f});
+    s.layer->insertProp(faint);
+    RenderTable table;
+    table.setLayers({s.layer});
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round > 0) {
+            s.display.close();
+            s.display.open("test", 240, 160, true);
+        }
+        s.display.clear();
+        SDL_ClearError();
+        table.draw(s.display.renderer());
+        EXPECT_STREQ(SDL_GetError(), ""); // no picture of the closed renderer is touched
+        EXPECT_TRUE(sameColour(s.pixel(120, 80), 0x808080));
+    }
+}
+
 // A picture drawn far off the screen (how a picture is forced into video
 // memory) is put on the renderer and leaves the screen as it was.
 TEST(SceneRender, APictureDrawnOffTheScreenIsOnTheRendererAndShowsNothing) {
