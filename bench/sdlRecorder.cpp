@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <dlfcn.h>
+#include <mutex>
 
 namespace sdl_recorder {
 
@@ -10,6 +11,8 @@ namespace {
 
 bool gDrawing = false;
 bool gImages = false;
+// Images may be decoded on another thread (a texture decoded ahead).
+std::mutex gImagesLock;
 std::vector<Command> gCommands;
 std::vector<std::string> gFiles;
 int gDecodes = 0;
@@ -82,16 +85,19 @@ int quadCount(const std::vector<Command>& commands) {
 }
 
 void startImages() {
+    std::lock_guard lock(gImagesLock);
     gFiles.clear();
     gDecodes = 0;
     gImages = true;
 }
 
 int decodes() {
+    std::lock_guard lock(gImagesLock);
     return gDecodes;
 }
 
 std::vector<std::string> stopImages() {
+    std::lock_guard lock(gImagesLock);
     gImages = false;
     return std::move(gFiles);
 }
@@ -151,9 +157,12 @@ int SDL_RenderSetClipRect(SDL_Renderer* renderer, const SDL_Rect* rect) {
 
 SDL_Surface* IMG_Load(const char* file) {
     static auto real = next(&IMG_Load, "IMG_Load");
-    if (gImages) ++gDecodes;
-    if (gImages && file && std::find(gFiles.begin(), gFiles.end(), file) == gFiles.end())
-        gFiles.emplace_back(file);
+    {
+        std::lock_guard lock(gImagesLock);
+        if (gImages) ++gDecodes;
+        if (gImages && file && std::find(gFiles.begin(), gFiles.end(), file) == gFiles.end())
+            gFiles.emplace_back(file);
+    }
     return real(file);
 }
 

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cstdint>
+#include <future>
+#include <optional>
 #include <stdexcept>
 #include <unordered_set>
 #include <vector>
@@ -181,11 +183,46 @@ SDL_Surface* decode(const std::string& file) {
     if (!surface) throw std::runtime_error("cannot load image \"" + file + "\": " + IMG_GetError());
     return converted(surface, file);
 }
+
+// The image being decoded ahead (see decodeAhead), if any.
+struct Ahead {
+    std::string file;
+    std::future<SDL_Surface*> image;
+};
+// Never destroyed: a decode still running at exit is not waited for.
+std::optional<Ahead>& ahead() {
+    static auto* pending = new std::optional<Ahead>;
+    return *pending;
+}
+
+void dropAhead() {
+    std::optional<Ahead>& pending = ahead();
+    if (!pending) return;
+    try {
+        freeSurface(pending->image.get());
+    } catch (const std::exception&) { // its load would have reported it
+    }
+    pending.reset();
+}
+
+// The file's image: the one decoded ahead for it, else decoded now.
+SDL_Surface* decodeForLoad(const std::string& file) {
+    std::optional<Ahead>& pending = ahead();
+    if (!pending || pending->file != file) return decode(file);
+    std::future<SDL_Surface*> image = std::move(pending->image);
+    pending.reset();
+    return image.get(); // throws what the decode threw
+}
 } // namespace
+
+void Texture::decodeAhead(const std::string& file) {
+    dropAhead();
+    ahead() = Ahead{file, std::async(std::launch::async, [file] { return decode(file); })};
+}
 
 std::shared_ptr<Texture> Texture::load(const std::string& file) {
     std::shared_ptr<Texture> texture(new Texture());
-    SDL_Surface* argb = decode(file);
+    SDL_Surface* argb = decodeForLoad(file);
     texture->mSurface = argb;
     texture->mWidth = argb->w;
     texture->mHeight = argb->h;

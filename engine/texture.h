@@ -18,6 +18,11 @@ class Texture {
   public:
     // Loads a PNG file. Throws naming the file when it cannot be read.
     static std::shared_ptr<Texture> load(const std::string& file);
+    // Starts decoding a PNG file on another thread, so that the next `load` of
+    // that file takes the decoded image (or the error) instead of decoding it
+    // then: the caller can draw a frame meanwhile. One file is decoded ahead
+    // at a time; a decode not taken is dropped by the next call.
+    static void decodeAhead(const std::string& file);
     // Takes over a surface (for example rendered text); `name` is for messages.
     static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface, const std::string& name);
     ~Texture();

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -416,6 +417,58 @@ TEST(SceneRender, TextureLoadsPngAndCropsFromTopLeftNeverScales) {
     EXPECT_EQ(s.at(-10, 0), kBlue);
     EXPECT_EQ(s.at(100, 0), kBlack);
     EXPECT_THROW(Texture::load((dir / "missing.png").string()), std::runtime_error);
+}
+
+// A file decoded ahead gives its load the same image, or the same error, as
+// a load that decodes it then; a decode not taken is dropped by the next one.
+TEST(SceneRender, AnImageDecodedAheadIsWhatItsLoadWouldDecode) {
+    auto dir = testing_support::freshDir("sceneRenderAhead");
+    auto save = [&dir](const std::string& name, Uint32 argb) {
+        SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 6, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(image, nullptr, argb);
+        const std::string file = (dir / name).string();
+        EXPECT_EQ(IMG_SavePNG(image, file.c_str()), 0);
+        SDL_FreeSurface(image);
+        return file;
+    };
+    const std::string red = save("red.png", 0xffff0000), blue = save("blue.png", 0xff0000ff);
+    const std::string broken = (dir / "broken.png").string(), missing = (dir / "none.png").string();
+    std::ofstream(broken) << "not an image";
+    auto colour = [](const std::shared_ptr<Texture>& t) {
+        auto pixels = t->pixels();
+        return pixels ? *static_cast<const Uint32*>(pixels->pixels) : 0u;
+    };
+    struct Case {
+        std::vector<std::string> ahead;
+        std::string load;
+        Uint32 colour; // 0: the load throws, naming the file
+    };
+    const Case cases[] = {
+        {{red}, red, 0xffff0000},
+        {{red, blue}, red, 0xffff0000}, // red's decode was dropped: decoded now
+        {{red, blue}, blue, 0xff0000ff},
+        {{red}, blue, 0xff0000ff},
+        {{broken}, broken, 0},
+        {{missing}, missing, 0},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& file : c.ahead)
+            Texture::decodeAhead(file);
+        const std::string what = c.ahead.back() + " ahead, then " + c.load;
+        if (c.colour == 0) {
+            try {
+                Texture::load(c.load);
+                ADD_FAILURE() << what << ": no error";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find(c.load), std::string::npos) << e.what();
+            }
+            continue;
+        }
+        auto texture = Texture::load(c.load);
+        EXPECT_EQ(texture->width(), 6) << what;
+        EXPECT_EQ(texture->height(), 4) << what;
+        EXPECT_EQ(colour(texture), c.colour) << what;
+    }
 }
 
 // Once drawn, a texture holds its pixels only on the renderer; a file's texture

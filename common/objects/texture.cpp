@@ -6,6 +6,7 @@
 #include "common/objects/navMgr.h"
 #include "common/objects/prop.h"
 #include "engine/prop.h"
+#include "engine/texture.h"
 
 namespace nimbo {
 
@@ -47,9 +48,19 @@ void Texture::forceIntoVRAM() {
     navMgr.forceIntoVRAM(prop);
 }
 
+namespace {
+// Whether a texture made now forces itself into video memory.
+bool forcesTextures() {
+    return globals && globals->forceIntoVRAM.value_or(false);
+}
+} // namespace
+
 std::shared_ptr<Texture> loadTexture(Context& context, const std::string& file) {
     util::affirmFile(file); // before a texture is made (and forced) for nothing
     return context.loadCached<Texture>(file, "texture", file, [&] {
+        // A forced texture waits a frame before its image is loaded: the
+        // image is decoded meanwhile, while the loading screen draws.
+        if (forcesTextures()) engine::Texture::decodeAhead(file);
         auto texture = newTexture(context); // forced here when the flow asks for it
         texture->load(file);
         return texture;
@@ -59,7 +70,7 @@ std::shared_ptr<Texture> loadTexture(Context& context, const std::string& file) 
 NIMBO_MODULE("common.objects.texture") {
     contextMgr.registerFactoryMethod(newTexture, [](Context&) {
         auto texture = std::make_shared<Texture>();
-        if (globals && globals->forceIntoVRAM.value_or(false)) texture->forceIntoVRAM();
+        if (forcesTextures()) texture->forceIntoVRAM();
         return texture;
     });
     // A prop's loadTexture shares the context's Texture of the file.
