@@ -3,10 +3,12 @@
 #include "common/libs/util.h"
 #include "common/objects/anim.h"
 #include "common/objects/spriteDeck.h"
+#include "engine/dataFile.h"
 #include "tests/mediaObjectsFixture.h"
 #include "tests/testSupport.h"
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace animObjectTest {
@@ -219,6 +221,46 @@ TEST_F(AnimTest, SpriteDecksAreCachedPerContextAndAnimationsReadAsSheets) {
                 << e.what();
         }
     }
+    other->destroyObjects();
+}
+
+// Each load gets a deck of its own with its record's contents, also when the
+// record was read before; a file read again in a new context is read anew.
+TEST_F(AnimTest, EveryLoadGetsItsOwnDeckOfItsOwnRecordAsTheFileNowIs) {
+    auto dir = testing_support::freshDir("anim-decks-again");
+    std::filesystem::copy_file(fixture("pieces.fla.png"), dir / "pieces.fla.png");
+    const std::string file = (dir / "frames.fla").string(), sheet = (dir / "sheet.fla").string();
+    Json frames = engine::readDataFile(framesFile);
+    auto save = [](const std::string& to, const Json& data) { std::ofstream(to) << data.dump(); };
+    save(file, frames);
+    Json twoDecks = {{"texture", "pieces.fla.png"}, {"1", frames["spriteDeck"]}};
+    twoDecks["2"] = twoDecks["1"];
+    twoDecks["2"]["sprites"] = Json::array({{{"base", 1}, {"size", 1}}});
+    save(sheet, twoDecks);
+
+    auto first = newAnim(context), second = newAnim(context);
+    first->load(file);
+    second->load(file, 2, 3);
+    ASSERT_NE(first->getDeck(), second->getDeck());
+    for (const auto& a : {first, second}) {
+        EXPECT_EQ(a->getDeck()->getFrameCount(), 3);
+        EXPECT_EQ(a->getDeck()->quad(1).topRight.x, 8);
+        EXPECT_TRUE(a->getDeck()->texture());
+    }
+    auto decks = flash::loadSpriteDecks(*context, sheet);
+    ASSERT_EQ(decks.size(), 2u);
+    EXPECT_EQ(decks[0]->getFrameCount(), 3);
+    EXPECT_EQ(decks[1]->getFrameCount(), 1);
+
+    // The file changes; a new context reads it as it is now.
+    frames["spriteDeck"]["sprites"] = Json::array({{{"base", 1}, {"size", 1}}});
+    frames["spriteDeck"]["quads"][0]["x1"] = 20;
+    save(file, frames);
+    auto other = contextMgr.newContext();
+    auto again = newAnim(other);
+    again->load(file);
+    EXPECT_EQ(again->getDeck()->getFrameCount(), 1);
+    EXPECT_EQ(again->getDeck()->quad(1).topRight.x, 20);
     other->destroyObjects();
 }
 

@@ -1,5 +1,6 @@
 #include "common/libs/flash.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -205,7 +206,7 @@ std::vector<std::shared_ptr<SpriteDeck>> loadSpriteDecks(Context& context,
     std::shared_ptr<Texture> texture = loadAtlas(context, *data, filename);
     std::vector<std::shared_ptr<SpriteDeck>> decks;
     for (const Json* record : records)
-        decks.push_back(newQuadListDeck(context, *record, texture, filename));
+        decks.push_back(newQuadListDeck(context, data, *record, texture, filename));
     return decks;
 }
 
@@ -219,6 +220,41 @@ std::shared_ptr<SpriteDeck> newQuadListDeck(Context& context, const Json& spec,
     util::validate{spec, texture};
     auto deck = context.newRaw<SpriteDeck>("deck");
     fillDeck(*deck, spec, file);
+    deck->setTexture(texture->getTexture());
+    return deck;
+}
+
+namespace {
+// A record's deck as it was filled (without a texture), while its document lives.
+struct FilledRecord {
+    std::weak_ptr<const Json> document;
+    const Json* record;
+    engine::AnimDeck filled;
+};
+std::vector<FilledRecord>& filledRecords() {
+    static std::vector<FilledRecord> records;
+    return records;
+}
+} // namespace
+
+std::shared_ptr<SpriteDeck> newQuadListDeck(Context& context,
+                                            const std::shared_ptr<const Json>& document,
+                                            const Json& record,
+                                            const std::shared_ptr<Texture>& texture,
+                                            const std::string& file) {
+    util::validate{document, texture};
+    std::vector<FilledRecord>& records = filledRecords();
+    std::erase_if(records, [](const FilledRecord& r) { return r.document.expired(); });
+    auto known = std::find_if(records.begin(), records.end(), [&](const FilledRecord& r) {
+        return r.record == &record && r.document.lock() == document;
+    });
+    auto deck = context.newRaw<SpriteDeck>("deck");
+    if (known != records.end()) {
+        static_cast<engine::AnimDeck&>(*deck) = known->filled;
+    } else {
+        fillDeck(*deck, record, file);
+        records.push_back({document, &record, *deck});
+    }
     deck->setTexture(texture->getTexture());
     return deck;
 }

@@ -35,7 +35,8 @@ void Anim::load(const std::string& filename, std::optional<int> startFrame,
     std::shared_ptr<SpriteDeck> deck;
     const Json& record = *flash::deckRecords(*data, filename).front();
     if (c) {
-        deck = flash::newQuadListDeck(*c, record, flash::loadAtlas(*c, *data, filename), filename);
+        deck = flash::newQuadListDeck(*c, data, record, flash::loadAtlas(*c, *data, filename),
+                                      filename);
     } else {
         deck = std::make_shared<SpriteDeck>();
         flash::fillDeck(*deck, record, filename);
