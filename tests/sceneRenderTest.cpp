@@ -443,13 +443,10 @@ TEST(SceneRender, AnImageDecodedAheadIsWhatItsLoadWouldDecode) {
         std::string load;
         Uint32 colour; // 0: the load throws, naming the file
     };
+    // With two decodes ahead, red's is dropped: a load of red decodes it then.
     const Case cases[] = {
-        {{red}, red, 0xffff0000},
-        {{red, blue}, red, 0xffff0000}, // red's decode was dropped: decoded now
-        {{red, blue}, blue, 0xff0000ff},
-        {{red}, blue, 0xff0000ff},
-        {{broken}, broken, 0},
-        {{missing}, missing, 0},
+        {{red}, red, 0xffff0000},  {{red, blue}, red, 0xffff0000}, {{red, blue}, blue, 0xff0000ff},
+        {{red}, blue, 0xff0000ff}, {{broken}, broken, 0},          {{missing}, missing, 0},
     };
     for (const Case& c : cases) {
         for (const std::string& file : c.ahead)

@@ -237,11 +237,9 @@ std::vector<FilledRecord>& filledRecords() {
 }
 } // namespace
 
-std::shared_ptr<SpriteDeck> newQuadListDeck(Context& context,
-                                            const std::shared_ptr<const Json>& document,
-                                            const Json& record,
-                                            const std::shared_ptr<Texture>& texture,
-                                            const std::string& file) {
+std::shared_ptr<SpriteDeck>
+newQuadListDeck(Context& context, const std::shared_ptr<const Json>& document, const Json& record,
+                const std::shared_ptr<Texture>& texture, const std::string& file) {
     util::validate{document, texture};
     std::vector<FilledRecord>& records = filledRecords();
     std::erase_if(records, [](const FilledRecord& r) { return r.document.expired(); });

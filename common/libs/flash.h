@@ -63,11 +63,9 @@ std::shared_ptr<SpriteDeck> newQuadListDeck(Context& context, const Json& spec,
 // The same for a record of a document that is never changed while it lives
 // (the data of a context's doDataFile): a record is read once while its
 // document lives, and later decks of it are copies of what it gave.
-std::shared_ptr<SpriteDeck> newQuadListDeck(Context& context,
-                                            const std::shared_ptr<const Json>& document,
-                                            const Json& record,
-                                            const std::shared_ptr<Texture>& texture,
-                                            const std::string& file);
+std::shared_ptr<SpriteDeck>
+newQuadListDeck(Context& context, const std::shared_ptr<const Json>& document, const Json& record,
+                const std::shared_ptr<Texture>& texture, const std::string& file);
 
 // A frame range of an animation as a curve of sprite numbers.
 struct FrameCurve {
