@@ -215,9 +215,35 @@ SDL_Surface* decodeForLoad(const std::string& file) {
 }
 } // namespace
 
+namespace {
+struct DecodeJob {
+    std::string file;
+    std::promise<SDL_Surface*> image;
+};
+
+// The body of a decoding thread. An SDL thread, so that what SDL keeps for the
+// thread (its error text) is freed when it ends.
+int runDecode(void* data) {
+    std::unique_ptr<DecodeJob> job(static_cast<DecodeJob*>(data));
+    try {
+        job->image.set_value(decode(job->file));
+    } catch (...) {
+        job->image.set_exception(std::current_exception());
+    }
+    return 0;
+}
+} // namespace
+
 void Texture::decodeAhead(const std::string& file) {
     dropAhead();
-    ahead() = Ahead{file, std::async(std::launch::async, [file] { return decode(file); })};
+    auto job = std::make_unique<DecodeJob>();
+    job->file = file;
+    std::future<SDL_Surface*> image = job->image.get_future();
+    SDL_Thread* thread = SDL_CreateThread(runDecode, "image decode", job.get());
+    if (!thread) return; // the load decodes it then
+    job.release();
+    SDL_DetachThread(thread);
+    ahead() = Ahead{file, std::move(image)};
 }
 
 std::shared_ptr<Texture> Texture::load(const std::string& file) {
