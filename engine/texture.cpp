@@ -235,6 +235,7 @@ int runDecode(void* data) {
 } // namespace
 
 void Texture::decodeAhead(const std::string& file) {
+    if (ahead() && ahead()->file == file) return;
     dropAhead();
     auto job = std::make_unique<DecodeJob>();
     job->file = file;

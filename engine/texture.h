@@ -21,7 +21,8 @@ class Texture {
     // Starts decoding a PNG file on another thread, so that the next `load` of
     // that file takes the decoded image (or the error) instead of decoding it
     // then: the caller can draw a frame meanwhile. One file is decoded ahead
-    // at a time; a decode not taken is dropped by the next call.
+    // at a time; a decode not taken is dropped by the next call for another
+    // file (a call for the file being decoded lets it go on).
     static void decodeAhead(const std::string& file);
     // Takes over a surface (for example rendered text); `name` is for messages.
     static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface, const std::string& name);

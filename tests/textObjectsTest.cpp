@@ -1,15 +1,22 @@
 // Textbox, Font and Texture objects, drawn headless through the scene graph.
+#include "common/objects/anim.h"
 #include "common/objects/font.h"
 #include "common/objects/layer.h"
 #include "common/objects/rect.h"
 #include "common/objects/textbox.h"
 #include "common/objects/texture.h"
+#include "engine/dataFile.h"
 #include "engine/display.h"
 #include "engine/renderTable.h"
+#include "engine/texture.h"
 #include "objects/globals.h"
 #include "tests/mediaObjectsFixture.h"
+#include "tests/testSupport.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace textObjectsTest {
@@ -129,6 +136,37 @@ TEST_F(TextObjectsTest, TexturesAreCachedAndForcedIntoVideoMemoryOnlyWhenAsked) 
         EXPECT_EQ(std::string(e.what()), "file not found \"resources/none.png\"");
     }
     other->destroyObjects();
+}
+
+// While the flow loads, the image beside a data file is decoded as the file is
+// read, but the deck is always on the atlas the data names.
+TEST_F(TextObjectsTest, WhileForcingAnAnimationIsOnTheAtlasItsDataNames) {
+    auto dir = testing_support::freshDir("anim-atlas-ahead");
+    std::filesystem::copy_file(fixture("pieces.fla.png"), dir / "pieces.fla.png"); // 64 x 32
+    Json frames = engine::readDataFile(fixture("frames.fla"));                     // pieces.fla.png
+    const std::string named = (dir / "named.fla").string(), beside = (dir / "pieces.fla").string();
+    std::ofstream(named) << frames.dump();
+    std::ofstream(beside) << frames.dump();
+    {
+        SDL_Surface* decoy = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_EQ(IMG_SavePNG(decoy, (named + ".png").c_str()), 0);
+        SDL_FreeSurface(decoy);
+    }
+    makeGlobals();
+    globals->forceIntoVRAM = true;
+    std::vector<std::pair<int, int>> sizes;
+    newThread(context)->run([&] {
+        for (const std::string& file : {named, beside}) {
+            auto anim = newAnim(context);
+            anim->load(file);
+            const auto& texture = anim->getDeck()->texture();
+            sizes.emplace_back(texture->width(), texture->height());
+        }
+    });
+    this->frames(8);
+    globals->forceIntoVRAM = false;
+    const std::vector<std::pair<int, int>> expected = {{64, 32}, {64, 32}};
+    EXPECT_EQ(sizes, expected);
 }
 
 TEST_F(TextObjectsTest, SpansDrawInTheirColourAndARectIsAWhiteSquare) {

@@ -191,6 +191,11 @@ void fillDeck(engine::AnimDeck& target, const Json& record, const std::string& f
     }
 }
 
+void decodeAtlasAhead(Context& context, const std::string& file) {
+    if (!context.hasResource(Context::dataFileKey(file)))
+        decodeTextureAhead(context, file + ".png");
+}
+
 std::shared_ptr<Texture> loadAtlas(Context& context, const Json& data, const std::string& file) {
     std::string atlas = atlasOf(data, file);
     if (!std::filesystem::is_regular_file(atlas)) fail(file, "atlas \"" + atlas + "\" not found");
@@ -200,6 +205,7 @@ std::shared_ptr<Texture> loadAtlas(Context& context, const Json& data, const std
 std::vector<std::shared_ptr<SpriteDeck>> loadSpriteDecks(Context& context,
                                                          const std::string& filename) {
     util::validate{filename.empty() ? std::optional<std::string>() : filename};
+    decodeAtlasAhead(context, filename);
     std::shared_ptr<const Json> data = context.doDataFile(filename);
     if (!data) fail(filename, "the file gave no data");
     std::vector<const Json*> records = deckRecords(*data, filename);

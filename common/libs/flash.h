@@ -45,6 +45,12 @@ void fillDeck(engine::AnimDeck& deck, const Json& record, const std::string& fil
 std::shared_ptr<engine::AnimDeck>
 buildDeck(const Json& record, std::shared_ptr<engine::Texture> texture, const std::string& file);
 
+// While the flow loads (textures are forced), starts decoding the atlas the
+// art build puts beside a data file (the file's name followed by ".png") on
+// another thread, so that it decodes while the data file is read; only when
+// the context has read neither yet. The atlas is loaded from what the data
+// file names, as always: a guess that does not match is dropped.
+void decodeAtlasAhead(Context& context, const std::string& file);
 // The data file's atlas through the context's cache; raises an Error naming
 // the data file and the atlas when the image is missing.
 std::shared_ptr<Texture> loadAtlas(Context& context, const Json& data, const std::string& file);

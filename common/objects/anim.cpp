@@ -28,6 +28,7 @@ void Anim::load(const std::string& filename, std::optional<int> startFrame,
     if (destroyed()) return;
     util::affirmFile(filename);
     Context* c = context();
+    if (c) flash::decodeAtlasAhead(*c, filename);
     std::shared_ptr<const Json> data =
         c ? c->doDataFile(filename) : std::make_shared<const Json>(engine::readDataFile(filename));
     if (!data) throw Error("animation data \"" + filename + "\": the file gave no data");

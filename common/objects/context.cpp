@@ -178,7 +178,7 @@ void Context::destroyResources() {
 }
 
 std::shared_ptr<const Json> Context::doDataFile(const std::string& file) {
-    return loadCached<const Json>("do:" + file, "data file", file, [&file] {
+    return loadCached<const Json>(dataFileKey(file), "data file", file, [&file] {
         return std::make_shared<const Json>(safe::dofile(file));
     });
 }

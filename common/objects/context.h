@@ -113,6 +113,7 @@ class Context : public BaseObject {
     // Cache keys and kind labels of the loaders built on loadCached.
     static std::string textureKey(const std::string& file) { return file; }
     static std::string spriteDeckKey(const std::string& file) { return "spritedeck:" + file; }
+    static std::string dataFileKey(const std::string& file) { return "do:" + file; }
     // file ":" point, and ":" and the set when a character set is given.
     static std::string fontKey(const std::string& file, double point,
                                const std::optional<std::string>& characters);
@@ -125,6 +126,8 @@ class Context : public BaseObject {
     // null when nothing is registered there.
     std::shared_ptr<const ScriptFn> loadScriptFile(const std::string& file);
     std::size_t resourceCount() const { return mResources.size(); }
+    // Whether a resource is cached under the key.
+    bool hasResource(const std::string& key) const { return mResources.count(key) != 0; }
 
     // Stops and destroys every recorded object and action, in the order they
     // were recorded (objects destroyed by hand before included), then forgets

@@ -8,6 +8,8 @@
 #include "engine/prop.h"
 #include "engine/texture.h"
 
+#include <filesystem>
+
 namespace nimbo {
 
 Texture::Texture() {
@@ -55,12 +57,19 @@ bool forcesTextures() {
 }
 } // namespace
 
+void decodeTextureAhead(Context& context, const std::string& file) {
+    std::error_code ec;
+    if (forcesTextures() && !context.hasResource(Context::textureKey(file)) &&
+        std::filesystem::is_regular_file(file, ec))
+        engine::Texture::decodeAhead(file);
+}
+
 std::shared_ptr<Texture> loadTexture(Context& context, const std::string& file) {
     util::affirmFile(file); // before a texture is made (and forced) for nothing
-    return context.loadCached<Texture>(file, "texture", file, [&] {
+    return context.loadCached<Texture>(Context::textureKey(file), "texture", file, [&] {
         // A forced texture waits a frame before its image is loaded: the
         // image is decoded meanwhile, while the loading screen draws.
-        if (forcesTextures()) engine::Texture::decodeAhead(file);
+        decodeTextureAhead(context, file);
         auto texture = newTexture(context); // forced here when the flow asks for it
         texture->load(file);
         return texture;

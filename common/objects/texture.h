@@ -40,5 +40,9 @@ inline const FactoryMethod<Texture> newTexture{"newTexture"};
 
 // The texture of the file, made once per context (key: the file name).
 std::shared_ptr<Texture> loadTexture(Context& context, const std::string& file);
+// While textures are forced (the flow's loading), starts decoding the image
+// file on another thread for a loadTexture of it soon after, unless the
+// context has its texture already or there is no such file.
+void decodeTextureAhead(Context& context, const std::string& file);
 
 } // namespace nimbo
