@@ -213,9 +213,7 @@ SDL_Surface* decodeForLoad(const std::string& file) {
     pending.reset();
     return image.get(); // throws what the decode threw
 }
-} // namespace
 
-namespace {
 struct DecodeJob {
     std::string file;
     std::promise<SDL_Surface*> image;

@@ -70,10 +70,6 @@ const Json& list(const Json& record, std::string_view key, const std::string& fi
     return v;
 }
 
-std::string entryName(const char* list, std::size_t i) {
-    return Where(list, i).text();
-}
-
 engine::Vec2 corner(const Json& quad, const char* key, const std::string& file,
                     const Where& where) {
     const Json& v = member(quad, key, file, where);
@@ -299,8 +295,8 @@ FrameCurve buildFrameCurve(const Json& data, const std::string& file, std::optio
         frameAt(first + k, start, id);
         double at = (start - firstStart) * step;
         if (k > 0 && at < time)
-            fail(file,
-                 entryName("frames", std::size_t(first + k - 1)) + ": \"start\" goes back in time");
+            fail(file, Where("frames", std::size_t(first + k - 1)).text() +
+                           ": \"start\" goes back in time");
         time = at;
         out.curve->setKey(k + 1, time, id, engine::Ease::Flat);
     }

@@ -69,7 +69,7 @@ std::shared_ptr<Texture> loadTexture(Context& context, const std::string& file) 
     return context.loadCached<Texture>(Context::textureKey(file), "texture", file, [&] {
         // A forced texture waits a frame before its image is loaded: the
         // image is decoded meanwhile, while the loading screen draws.
-        decodeTextureAhead(context, file);
+        if (forcesTextures()) engine::Texture::decodeAhead(file);
         auto texture = newTexture(context); // forced here when the flow asks for it
         texture->load(file);
         return texture;
