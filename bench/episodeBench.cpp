@@ -20,6 +20,7 @@
 #include "common/objects/thread.h"
 #include "common/platform/runHost.h"
 #include "engine/audio.h"
+#include "engine/dataFile.h"
 #include "engine/device.h"
 #include "engine/host.h"
 #include "engine/input.h"
@@ -33,6 +34,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -167,7 +169,9 @@ NIMBO_SCRIPT("bench/episodeRuns") {
 // first question, beside IMG_Load and SDL_CreateTextureFromSurface of every
 // image file the game decoded in between. Counters: `ms`, `floor_ms`,
 // `ratio`, `frames` of the load, `atlases` decoded and their `decodes` (IMG_Load calls),
-// and of `ms` the scripts and actions (`scripts_ms`) and the drawing (`draw_ms`).
+// of those atlases the ones the scene's questions do not list among their
+// files (`unlisted`), the listed images not decoded (`unused`), and of `ms`
+// the scripts and actions (`scripts_ms`) and the drawing (`draw_ms`).
 static void BM_SceneLoadOverImageLoad(benchmark::State& state) {
     const int scene = int(state.range(0));
     Game& game = Game::get();
@@ -176,8 +180,14 @@ static void BM_SceneLoadOverImageLoad(benchmark::State& state) {
         return;
     }
     SDL_Renderer* renderer = game.renderer();
-    double load = 0, floor = 0, frames = 0, atlases = 0, decodes = 0;
+    double load = 0, floor = 0, frames = 0, atlases = 0, decodes = 0, unlisted = 0, unused = 0;
     Clock::duration scripts{}, drawing{};
+    // The images the scene's questions list: a data file stands for its atlas.
+    std::set<std::string> listed;
+    const auto episode = engine::readDataFile("episodes/episode1");
+    for (const auto& slot : episode["scenes"][scene - 1]["questions"])
+        for (const std::string& file : nimbo::scriptFiles(slot["file"].get<std::string>()))
+            listed.insert(file.ends_with(".png") ? file : file + ".png");
     for (auto _ : state) {
         // The random walk logs the scene just before its loading screen is shown.
         std::string marker = "\tepisode 1, scene " + std::to_string(scene);
@@ -226,6 +236,11 @@ static void BM_SceneLoadOverImageLoad(benchmark::State& state) {
             frames += count;
             atlases += double(files.size());
             decodes += sdl_recorder::decodes();
+            std::set<std::string> decoded(files.begin(), files.end());
+            for (const std::string& file : decoded)
+                unlisted += double(!listed.count(file));
+            for (const std::string& file : listed)
+                unused += double(!decoded.count(file));
         }
     }
     if (!game.error.empty()) state.SkipWithError(game.error.c_str());
@@ -236,6 +251,8 @@ static void BM_SceneLoadOverImageLoad(benchmark::State& state) {
     state.counters["frames"] = frames / n;
     state.counters["atlases"] = atlases / n;
     state.counters["decodes"] = decodes / n;
+    state.counters["unlisted"] = unlisted / n;
+    state.counters["unused"] = unused / n;
     state.counters["scripts_ms"] = ms(scripts) / n;
     state.counters["draw_ms"] = ms(drawing) / n;
 }

@@ -4,9 +4,11 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <future>
-#include <optional>
+#include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -184,65 +186,116 @@ SDL_Surface* decode(const std::string& file) {
     return converted(surface, file);
 }
 
-// The image being decoded ahead (see decodeAhead), if any.
-struct Ahead {
+// A decode asked for ahead.
+struct DecodeJob {
     std::string file;
-    std::future<SDL_Surface*> image;
+    std::promise<SDL_Surface*> image;
+
+    void run() {
+        try {
+            image.set_value(decode(file));
+        } catch (...) {
+            image.set_exception(std::current_exception());
+        }
+    }
+};
+
+// The decodes asked for ahead (see decodeAhead): those not started, in the
+// order asked, and the image to come of every file not taken yet.
+struct Ahead {
+    std::mutex mutex;
+    std::deque<std::unique_ptr<DecodeJob>> waiting;
+    std::unordered_map<std::string, std::future<SDL_Surface*>> images;
+    int workers = 0; // threads decoding
 };
 // Never destroyed: a decode still running at exit is not waited for.
-std::optional<Ahead>& ahead() {
-    static auto* pending = new std::optional<Ahead>;
-    return *pending;
+Ahead& ahead() {
+    static auto* decodes = new Ahead;
+    return *decodes;
 }
 
-void dropAhead() {
-    std::optional<Ahead>& pending = ahead();
-    if (!pending) return;
-    try {
-        freeSurface(pending->image.get());
-    } catch (const std::exception&) { // its load would have reported it
+// Threads that decode ahead at most: one core is left to the caller.
+int maxWorkers() {
+    return std::clamp(SDL_GetCPUCount() - 1, 1, 4);
+}
+
+// The body of a decoding thread: decodes what waits, then ends. An SDL
+// thread, so that what SDL keeps for the thread (its error text) is freed
+// when it ends.
+int runDecodes(void*) {
+    Ahead& decodes = ahead();
+    for (;;) {
+        std::unique_ptr<DecodeJob> job;
+        {
+            std::lock_guard lock(decodes.mutex);
+            if (decodes.waiting.empty()) {
+                --decodes.workers;
+                return 0;
+            }
+            job = std::move(decodes.waiting.front());
+            decodes.waiting.pop_front();
+        }
+        job->run();
     }
-    pending.reset();
 }
 
 // The file's image: the one decoded ahead for it, else decoded now.
 SDL_Surface* decodeForLoad(const std::string& file) {
-    std::optional<Ahead>& pending = ahead();
-    if (!pending || pending->file != file) return decode(file);
-    std::future<SDL_Surface*> image = std::move(pending->image);
-    pending.reset();
-    return image.get(); // throws what the decode threw
-}
-
-struct DecodeJob {
-    std::string file;
-    std::promise<SDL_Surface*> image;
-};
-
-// The body of a decoding thread. An SDL thread, so that what SDL keeps for the
-// thread (its error text) is freed when it ends.
-int runDecode(void* data) {
-    std::unique_ptr<DecodeJob> job(static_cast<DecodeJob*>(data));
-    try {
-        job->image.set_value(decode(job->file));
-    } catch (...) {
-        job->image.set_exception(std::current_exception());
+    Ahead& decodes = ahead();
+    std::future<SDL_Surface*> image;
+    std::unique_ptr<DecodeJob> notStarted;
+    {
+        std::lock_guard lock(decodes.mutex);
+        auto found = decodes.images.find(file);
+        if (found == decodes.images.end()) return decode(file);
+        image = std::move(found->second);
+        decodes.images.erase(found);
+        auto waiting = std::find_if(decodes.waiting.begin(), decodes.waiting.end(),
+                                    [&file](const auto& job) { return job->file == file; });
+        if (waiting != decodes.waiting.end()) {
+            notStarted = std::move(*waiting);
+            decodes.waiting.erase(waiting);
+        }
     }
-    return 0;
+    if (notStarted) notStarted->run();
+    return image.get(); // throws what the decode threw
 }
 } // namespace
 
 void Texture::decodeAhead(const std::string& file) {
-    if (ahead() && ahead()->file == file) return;
-    dropAhead();
+    Ahead& decodes = ahead();
+    std::lock_guard lock(decodes.mutex);
+    if (decodes.images.count(file)) return;
     auto job = std::make_unique<DecodeJob>();
     job->file = file;
-    std::future<SDL_Surface*> image = job->image.get_future();
-    SDL_Thread* thread = SDL_CreateThread(runDecode, "image decode", job.get());
-    if (!thread) return; // the load decodes it then
-    job.release();
-    SDL_DetachThread(thread);
-    ahead() = Ahead{file, std::move(image)};
+    decodes.images.emplace(file, job->image.get_future());
+    decodes.waiting.push_back(std::move(job));
+    if (decodes.workers >= maxWorkers()) return;
+    // Without a thread the job waits for its load, which decodes it then.
+    if (SDL_Thread* thread = SDL_CreateThread(runDecodes, "image decode", nullptr)) {
+        ++decodes.workers;
+        SDL_DetachThread(thread);
+    }
+}
+
+void Texture::dropDecodesAhead() {
+    Ahead& decodes = ahead();
+    std::deque<std::unique_ptr<DecodeJob>> notStarted;
+    std::vector<std::future<SDL_Surface*>> images;
+    {
+        std::lock_guard lock(decodes.mutex);
+        notStarted.swap(decodes.waiting);
+        for (auto& [file, image] : decodes.images)
+            images.push_back(std::move(image));
+        decodes.images.clear();
+    }
+    notStarted.clear(); // their images never come
+    for (std::future<SDL_Surface*>& image : images) {
+        try {
+            freeSurface(image.get());
+        } catch (const std::exception&) { // a load would have reported it
+        }
+    }
 }
 
 std::shared_ptr<Texture> Texture::load(const std::string& file) {

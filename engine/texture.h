@@ -20,10 +20,13 @@ class Texture {
     static std::shared_ptr<Texture> load(const std::string& file);
     // Starts decoding a PNG file on another thread, so that the next `load` of
     // that file takes the decoded image (or the error) instead of decoding it
-    // then: the caller can draw a frame meanwhile. One file is decoded ahead
-    // at a time; a decode not taken is dropped by the next call for another
-    // file (a call for the file being decoded lets it go on).
+    // then: the caller can go on meanwhile. Files asked for are decoded in the
+    // order asked, a few at once; a load of one not started yet decodes it
+    // itself at once. A call for a file already asked for does nothing.
     static void decodeAhead(const std::string& file);
+    // Drops every decode ahead that no load has taken, waiting for those
+    // running, and frees their images.
+    static void dropDecodesAhead();
     // Takes over a surface (for example rendered text); `name` is for messages.
     static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface, const std::string& name);
     ~Texture();

@@ -6,6 +6,7 @@
 #include "navs/navEpisode.h"
 
 #include "common/libs/config.h"
+#include "common/libs/flash.h"
 #include "common/libs/log.h"
 #include "common/libs/safe.h"
 #include "common/libs/util.h"
@@ -15,6 +16,7 @@
 #include "common/objects/sandbox.h"
 #include "common/objects/thread.h"
 #include "common/platform/environment.h"
+#include "engine/texture.h"
 #include "navs/screenEvent.h"
 #include "objects/androidDialogMgr.h"
 #include "objects/episodeMgr.h"
@@ -127,6 +129,13 @@ void EpisodeRun::loadSceneInAdvance(const SceneData& scene) {
     cleanUp();
     globals->forceIntoVRAM = true;
     const auto& slots = scene.questions;
+    // The images the questions load are decoded, several at once, while the
+    // questions load in turn; what none of them took is freed after.
+    struct DropDecodes {
+        ~DropDecodes() { engine::Texture::dropDecodesAhead(); }
+    } dropDecodes;
+    for (const QuestionSlot& slot : slots)
+        flash::decodeFilesAhead(*sceneContext, scriptFiles(slot.file));
     for (std::size_t i = 0; i < slots.size(); ++i)
         mInstances[int(i) + 1] = loadQuestion(slots[i]);
     globals->forceIntoVRAM = false;

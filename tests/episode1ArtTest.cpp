@@ -7,6 +7,7 @@
 // Strips of every fourth frame of each played range go to the build folder's
 // strips/, and mock question screens to its mocks/, for review.
 #include "common/libs/flash.h"
+#include "common/objects/sandbox.h"
 #include "engine/animCurve.h"
 #include "engine/dataFile.h"
 #include "engine/display.h"
@@ -458,6 +459,30 @@ TEST(Episode1Art, BackgroundsAndThePhotoLoadAtTheirSizes) {
         EXPECT_EQ(image->h, h) << file;
         SDL_FreeSurface(image);
     }
+}
+
+// What each question of the episode lists as the files it loads (decoded
+// ahead while its scene loads) is there: every image, and every data file with
+// the atlas named after it, which is what is decoded for it.
+TEST(Episode1Art, TheFilesEachQuestionListsAreThereWithTheirAtlases) {
+    Json episode = engine::readDataFile(WORK / "episodes/episode1");
+    int questions = 0;
+    for (const Json& scene : episode["scenes"])
+        for (const Json& slot : scene["questions"]) {
+            const std::string script = slot["file"].get<std::string>();
+            const std::vector<std::string>& files = scriptFiles(script);
+            EXPECT_FALSE(files.empty()) << script;
+            ++questions;
+            for (const std::string& file : files) {
+                SCOPED_TRACE(script + ": " + file);
+                ASSERT_TRUE(fs::is_regular_file(WORK / file));
+                if (file.ends_with(".png")) continue;
+                Json data = engine::readDataFile(WORK / file);
+                EXPECT_EQ(flash::atlasOf(data, (WORK / file).string()),
+                          (WORK / (file + ".png")).string());
+            }
+        }
+    EXPECT_EQ(questions, 25);
 }
 
 // Draws every fourth frame of a range, each on a stage of its own at 3/8

@@ -420,7 +420,8 @@ TEST(SceneRender, TextureLoadsPngAndCropsFromTopLeftNeverScales) {
 }
 
 // A file decoded ahead gives its load the same image, or the same error, as
-// a load that decodes it then; a decode not taken is dropped by the next one.
+// a load that decodes it then, however many files wait to be decoded and
+// whether its decode has started or not; a drop frees what no load took.
 TEST(SceneRender, AnImageDecodedAheadIsWhatItsLoadWouldDecode) {
     auto dir = testing_support::freshDir("sceneRenderAhead");
     auto save = [&dir](const std::string& name, Uint32 argb) {
@@ -434,6 +435,13 @@ TEST(SceneRender, AnImageDecodedAheadIsWhatItsLoadWouldDecode) {
     const std::string red = save("red.png", 0xffff0000), blue = save("blue.png", 0xff0000ff);
     const std::string broken = (dir / "broken.png").string(), missing = (dir / "none.png").string();
     std::ofstream(broken) << "not an image";
+    // More files than decode at once: the last ones wait, and a load of one
+    // of them decodes it itself.
+    std::vector<std::string> many;
+    for (Uint32 grey = 0; grey < 12; ++grey)
+        many.push_back(save("grey" + std::to_string(grey) + ".png", 0xff000000 | grey * 0x101010));
+    std::vector<std::string> manyThenRed = many;
+    manyThenRed.push_back(red);
     auto colour = [](const std::shared_ptr<Texture>& t) {
         auto pixels = t->pixels();
         return pixels ? *static_cast<const Uint32*>(pixels->pixels) : 0u;
@@ -443,10 +451,13 @@ TEST(SceneRender, AnImageDecodedAheadIsWhatItsLoadWouldDecode) {
         std::string load;
         Uint32 colour; // 0: the load throws, naming the file
     };
-    // With two decodes ahead, red's is dropped: a load of red decodes it then.
     const Case cases[] = {
-        {{red}, red, 0xffff0000},  {{red, blue}, red, 0xffff0000}, {{red, blue}, blue, 0xff0000ff},
-        {{red}, blue, 0xff0000ff}, {{broken}, broken, 0},          {{missing}, missing, 0},
+        {{red}, red, 0xffff0000},        {{red, blue}, red, 0xffff0000},
+        {{red, blue}, blue, 0xff0000ff}, {{red}, blue, 0xff0000ff},
+        {{red, red}, red, 0xffff0000},   {{broken}, broken, 0},
+        {{missing}, missing, 0},         {{broken, red}, red, 0xffff0000},
+        {manyThenRed, red, 0xffff0000},  {many, many[11], 0xff000000 | 11 * 0x101010},
+        {many, many[0], 0xff000000},
     };
     for (const Case& c : cases) {
         for (const std::string& file : c.ahead)
@@ -459,13 +470,19 @@ TEST(SceneRender, AnImageDecodedAheadIsWhatItsLoadWouldDecode) {
             } catch (const std::runtime_error& e) {
                 EXPECT_NE(std::string(e.what()).find(c.load), std::string::npos) << e.what();
             }
-            continue;
+        } else {
+            auto texture = Texture::load(c.load);
+            EXPECT_EQ(texture->width(), 6) << what;
+            EXPECT_EQ(texture->height(), 4) << what;
+            EXPECT_EQ(colour(texture), c.colour) << what;
         }
-        auto texture = Texture::load(c.load);
-        EXPECT_EQ(texture->width(), 6) << what;
-        EXPECT_EQ(texture->height(), 4) << what;
-        EXPECT_EQ(colour(texture), c.colour) << what;
+        Texture::dropDecodesAhead();
     }
+    // Once dropped, a decode is not taken: the load reads the file as it is now.
+    Texture::decodeAhead(red);
+    Texture::dropDecodesAhead();
+    std::filesystem::copy_file(blue, red, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(colour(Texture::load(red)), 0xff0000ffu);
 }
 
 // Once drawn, a texture holds its pixels only on the renderer; a file's texture

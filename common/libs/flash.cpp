@@ -192,6 +192,15 @@ void decodeAtlasAhead(Context& context, const std::string& file) {
         decodeTextureAhead(context, file + ".png");
 }
 
+void decodeFilesAhead(Context& context, const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        if (file.ends_with(".png"))
+            decodeTextureAhead(context, file);
+        else
+            decodeAtlasAhead(context, file);
+    }
+}
+
 std::shared_ptr<Texture> loadAtlas(Context& context, const Json& data, const std::string& file) {
     std::string atlas = atlasOf(data, file);
     if (!std::filesystem::is_regular_file(atlas)) fail(file, "atlas \"" + atlas + "\" not found");

@@ -51,6 +51,10 @@ buildDeck(const Json& record, std::shared_ptr<engine::Texture> texture, const st
 // the context has read neither yet. The atlas is loaded from what the data
 // file names, as always: a guess that does not match is dropped.
 void decodeAtlasAhead(Context& context, const std::string& file);
+// While the flow loads, starts decoding the files' images in their order, a
+// few at once: each image file (".png") itself, each data file's atlas as
+// decodeAtlasAhead guesses it.
+void decodeFilesAhead(Context& context, const std::vector<std::string>& files);
 // The data file's atlas through the context's cache; raises an Error naming
 // the data file and the atlas when the image is missing.
 std::shared_ptr<Texture> loadAtlas(Context& context, const Json& data, const std::string& file);

@@ -9,7 +9,22 @@ std::map<std::string, std::shared_ptr<const ScriptFn>>& scripts() {
     static std::map<std::string, std::shared_ptr<const ScriptFn>> registry;
     return registry;
 }
+std::map<std::string, std::vector<std::string>>& scriptFileLists() {
+    static std::map<std::string, std::vector<std::string>> registry;
+    return registry;
+}
 } // namespace
+
+bool registerScriptFiles(const std::string& path, std::vector<std::string> files) {
+    scriptFileLists()[path] = std::move(files);
+    return true;
+}
+
+const std::vector<std::string>& scriptFiles(const std::string& path) {
+    static const std::vector<std::string> none;
+    auto found = scriptFileLists().find(path);
+    return found == scriptFileLists().end() ? none : found->second;
+}
 
 bool registerScript(const std::string& path, ScriptFn script) {
     scripts()[path] = std::make_shared<const ScriptFn>(std::move(script));

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace nimbo {
 
@@ -20,6 +21,14 @@ std::shared_ptr<const ScriptFn> findScript(const std::string& path);
 bool scriptRegistered(const std::string& path);
 // Raises `file not found "PATH"` when nothing is registered under the path.
 void affirmScript(const std::string& path);
+
+// Registers the files a script loads when it runs: images, and data files
+// (whose atlas the art build names after them), so that a loader can start
+// decoding them before it runs the script. A file left out is decoded when it
+// loads; one listed and not loaded is decoded for nothing.
+bool registerScriptFiles(const std::string& path, std::vector<std::string> files);
+// The files registered for the script under the path (none if none are).
+const std::vector<std::string>& scriptFiles(const std::string& path);
 
 // The global names that every sandbox falls back to.
 std::map<std::string, std::any>& globalNames();
@@ -63,6 +72,10 @@ inline const FactoryMethod<Sandbox> newSandbox{"newSandbox"};
 // Defines a screen script registered under its path; the body sees
 // `nimbo::Sandbox& sandbox` and `const nimbo::ScriptArgs& args`.
 #define NIMBO_SCRIPT(path) NIMBO_SCRIPT_AS(path, __COUNTER__)
+// Registers the files the script under the path loads (see registerScriptFiles).
+#define NIMBO_SCRIPT_FILES(path, ...)                                                              \
+    static const bool NIMBO_SCRIPT_CONCAT(nimboScriptFiles_, __COUNTER__) =                        \
+        ::nimbo::registerScriptFiles(path, __VA_ARGS__)
 #define NIMBO_SCRIPT_AS(path, id)                                                                  \
     static void NIMBO_SCRIPT_CONCAT(nimboScript_, id)(::nimbo::Sandbox&,                           \
                                                       const ::nimbo::ScriptArgs&);                 \

@@ -7,6 +7,8 @@
 
 namespace nimbo {
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/1",
+                   {"resources/episode1/CarnivalBrBlur.png", "resources/buttons.fla"});
 NIMBO_SCRIPT("scenes/questions/episode1/1") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 1, 1));
 

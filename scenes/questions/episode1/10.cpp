@@ -18,6 +18,8 @@ enum Sticker { TURTLE = 1, LADYBUG, GIRAFFE, DIAMOND, RECTANGLE, CIRCLE };
 // The right sequence of touches.
 constexpr std::array<int, 6> kSequence = {TURTLE, LADYBUG, GIRAFFE, CIRCLE, DIAMOND, DIAMOND};
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/10",
+                   {"resources/episode1/CarnivalBrBlur.png", kStickers});
 NIMBO_SCRIPT("scenes/questions/episode1/10") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 2, 2));
     auto touch = q->touchSound();

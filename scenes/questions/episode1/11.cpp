@@ -14,6 +14,8 @@
 
 namespace nimbo {
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/11",
+                   {"resources/episode1/CarnivalBrBlur.png", "resources/buttons.fla"});
 NIMBO_SCRIPT("scenes/questions/episode1/11") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 4, 1));
 

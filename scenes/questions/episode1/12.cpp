@@ -31,6 +31,8 @@ struct Play {
     double lastX = 0, lastY = 0;
 };
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/12",
+                   {"resources/episode1/CarnivalBrBlur.png", "resources/buttons.fla"});
 NIMBO_SCRIPT("scenes/questions/episode1/12") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 5, 2));
     q->addBackground("resources/episode1/CarnivalBrBlur.png");

@@ -60,6 +60,8 @@ void publish(const Balloons& balloons) {
         testMgr.setFail(drawOne(others));
 }
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/13",
+                   {"resources/episode1/Br.Carnival.2.png", "resources/balloons.fla"});
 NIMBO_SCRIPT("scenes/questions/episode1/13") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 2, 5));
 

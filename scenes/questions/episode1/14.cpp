@@ -17,6 +17,8 @@ constexpr double ANSWER_SIZE = 65;
 constexpr double kCircleX = 385;
 constexpr int kRight = 2; // the third circle from the top: "3"
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/14",
+                   {"resources/episode1/Br.Carnival.2.png", kBowl, "resources/stickers.fla"});
 NIMBO_SCRIPT("scenes/questions/episode1/14") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 3, 4));
 

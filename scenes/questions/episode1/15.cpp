@@ -8,6 +8,8 @@
 
 namespace nimbo {
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/15",
+                   {"resources/episode1/CarnivalBrBlur.png", "resources/stickers.fla"});
 NIMBO_SCRIPT("scenes/questions/episode1/15") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 1, 4));
 

@@ -24,6 +24,8 @@ constexpr int kUnstrapped = 1, kStrapped = 2, kEmpty = 3;
 // instruction, the next ones every kTickFrames; it counts down from kCount.
 constexpr int kFirstTick = 21, kTickFrames = 20, kCount = 6;
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/16",
+                   {"resources/episode1/Br.Carnival.2.png", kTower});
 NIMBO_SCRIPT("scenes/questions/episode1/16") {
     const std::string label1 = metricMgr.getLabel(1, 2, 3);
     const std::string label2 = metricMgr.getLabel(1, 2, 4);

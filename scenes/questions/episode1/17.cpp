@@ -55,6 +55,8 @@ struct Wheel {
     }
 };
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/17",
+                   {"resources/episode1/Br.Carnival.2.png", kBirds, "resources/stickers.fla"});
 NIMBO_SCRIPT("scenes/questions/episode1/17") {
     const std::string label = metricMgr.getLabel(1, 4, 2);
     auto q = Question::make(sandbox, label);

@@ -64,6 +64,8 @@ struct Ride {
     std::optional<double> dragY; // the world height of the last accepted move
 };
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/18",
+                   {"resources/episode1/Br.Carnival.2.png", kSheet});
 NIMBO_SCRIPT("scenes/questions/episode1/18") {
     const std::string label1 = metricMgr.getLabel(1, 4, 3);
     const std::string label2 = metricMgr.getLabel(1, 4, 4, 1);

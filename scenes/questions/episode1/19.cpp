@@ -34,6 +34,8 @@ constexpr Jiggle kJiggles[6] = {
     {-10, 1.0, 10, 1.2}, {10, 0.8, -10, 1.0}, {-10, 1.2, 10, 1.2},
 };
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/19",
+                   {"resources/episode1/CarnivalBrBlur.png", kCars, kStickers});
 NIMBO_SCRIPT("scenes/questions/episode1/19") {
     std::string label1 = metricMgr.getLabel(1, 5, 1, 1);
     std::string label2 = metricMgr.getLabel(1, 5, 1, 2);

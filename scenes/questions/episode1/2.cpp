@@ -60,6 +60,8 @@ std::shared_ptr<Balloon> makeBalloon(Question& q, int style, double x, double ro
     return balloon;
 }
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/2",
+                   {"resources/episode1/Br.Carnival.2.png", "resources/balloons.fla", kMonkey});
 NIMBO_SCRIPT("scenes/questions/episode1/2") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 1, 5));
 

@@ -32,6 +32,8 @@ engine::LevelReading readLevel() {
     return engine::Input::instance().levelSensor().read();
 }
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/21",
+                   {"resources/episode1/CarnivalBrBlur.png", kBowl});
 NIMBO_SCRIPT("scenes/questions/episode1/21") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 3, 5));
 

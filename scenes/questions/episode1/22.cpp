@@ -19,6 +19,8 @@ constexpr const char* kRide = "resources/episode1/RideForLine.fla";
 // The camera's pan from the second picture to the first.
 constexpr double kPan = 959;
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/22", {"resources/episode1/Br.Carnival.2.png",
+                                                    "resources/episode1/Br.Carnival.3.png", kRide});
 NIMBO_SCRIPT("scenes/questions/episode1/22") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 1, 2));
     auto camera = newCamera(q->context);

@@ -36,6 +36,9 @@ engine::LevelReading levelReading() {
     return r;
 }
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/23",
+                   {"resources/episode1/CarnivalBrBlur.png",
+                    "resources/episode1/Turtles-Polaroid.png", "resources/white-square.png"});
 NIMBO_SCRIPT("scenes/questions/episode1/23") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 5, 5));
     auto camera = q->addSound(SOUND_CAMERA);

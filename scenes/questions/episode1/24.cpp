@@ -19,6 +19,8 @@ constexpr const char* kSheet = "resources/episode1/RollerCoaster-GreenLight.fla"
 constexpr int kNoLight = 4;
 constexpr int kFirstGreen = 11, kLastGreen = 14;
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/24",
+                   {"resources/episode1/Br.Carnival.2.png", kSheet});
 NIMBO_SCRIPT("scenes/questions/episode1/24") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 1, 3));
 

@@ -25,6 +25,8 @@ constexpr double kGreenX = 100, kGreenY = -100;
 constexpr double kGreenAt[2] = {60, -30};
 constexpr double kPinkAt[2] = {-65, 0};
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/25",
+                   {"resources/episode1/Br.Carnival.2.png", kStand});
 NIMBO_SCRIPT("scenes/questions/episode1/25") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 5, 4));
     auto appleFallSound = q->addSound(SOUND_APPLE_FALL);

@@ -24,6 +24,8 @@ double waitAfter(int n) {
     return n == 7 ? 0.4 : n == 8 ? 0.3 : 0.2;
 }
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/26",
+                   {"resources/episode1/Br.Carnival.2.png", kSheet, "resources/buttons.fla"});
 NIMBO_SCRIPT("scenes/questions/episode1/26") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 2, 1));
 

@@ -10,6 +10,8 @@
 
 namespace nimbo {
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/3",
+                   {"resources/episode1/Br.Carnival.2.png", "resources/balloons.fla"});
 NIMBO_SCRIPT("scenes/questions/episode1/3") {
     auto q = Question::make(sandbox, "");
     auto touch = q->touchSound();

@@ -59,6 +59,8 @@ struct Balloons {
     }
 };
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/4",
+                   {"resources/episode1/Br.Field.3.png", "resources/balloons.fla"});
 NIMBO_SCRIPT("scenes/questions/episode1/4") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 3, 3));
 

@@ -23,6 +23,8 @@ constexpr double kShowSeconds = 4, kRise = 1620, kRiseSeconds = 6;
 // Sprites of the balloon sheet.
 constexpr int kString = 8, kCaption = 21, kSign = 23;
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/5",
+                   {"resources/episode1/Br.Carnival.2.png", "resources/balloons.fla"});
 NIMBO_SCRIPT("scenes/questions/episode1/5") {
     auto q = Question::make(sandbox, "");
 

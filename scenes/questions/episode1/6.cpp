@@ -68,6 +68,8 @@ void bob(const std::vector<std::shared_ptr<Group>>& groups, double delay, double
     }
 }
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/6",
+                   {"resources/episode1/Br.Carnival.2.png", "resources/balloons.fla"});
 NIMBO_SCRIPT("scenes/questions/episode1/6") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 4, 5));
     // The question's own layer holds the background and the text; the balloons are above it.

@@ -35,6 +35,8 @@ struct Moves {
     }
 };
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/7",
+                   {"resources/episode1/Br.Carnival.2.png", kMonkey, "resources/balloons.fla"});
 NIMBO_SCRIPT("scenes/questions/episode1/7") {
     auto q = Question::make(sandbox, metricMgr.getLabel(1, 5, 3));
     auto deflate = q->addSound(SOUND_BALLOON_DEFLATE);

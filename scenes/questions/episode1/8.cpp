@@ -28,6 +28,9 @@ constexpr double kCameraScale = 1.75;
 // Where the button is seen through that camera: the automatic player's click.
 constexpr double kButtonScreenY = -200;
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/8",
+                   {"resources/episode1/Br.Carnival.2.png",
+                    "resources/episode1/ShootingGallery.fla", "resources/buttons.fla"});
 NIMBO_SCRIPT("scenes/questions/episode1/8") {
     // The background has a layer of its own, pushed before the question layer.
     auto backLayer = newLayer(sandbox.getContext());

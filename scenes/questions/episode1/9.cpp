@@ -149,6 +149,7 @@ struct Gallery {
     }
 };
 
+NIMBO_SCRIPT_FILES("scenes/questions/episode1/9", {"resources/episode1/Br.Carnival.2.png"});
 NIMBO_SCRIPT("scenes/questions/episode1/9") {
     const std::string label1 = metricMgr.getLabel(1, 3, 2, 1);
     const std::string label2 = metricMgr.getLabel(1, 3, 2, 2);
