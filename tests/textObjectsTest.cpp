@@ -165,6 +165,7 @@ TEST_F(TextObjectsTest, WhileForcingAnAnimationIsOnTheAtlasItsDataNames) {
     });
     this->frames(8);
     globals->forceIntoVRAM = false;
+    engine::Texture::dropDecodesAhead(); // the decoy's, which no load took
     const std::vector<std::pair<int, int>> expected = {{64, 32}, {64, 32}};
     EXPECT_EQ(sizes, expected);
 }
