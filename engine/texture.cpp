@@ -239,7 +239,8 @@ int runDecodes(void*) {
     }
 }
 
-// The file's image: the one decoded ahead for it, else decoded now.
+// The file's image: the one decoded ahead for it, else decoded now (the
+// decodes ahead go on meanwhile).
 SDL_Surface* decodeForLoad(const std::string& file) {
     Ahead& decodes = ahead();
     std::future<SDL_Surface*> image;
@@ -247,16 +248,18 @@ SDL_Surface* decodeForLoad(const std::string& file) {
     {
         std::lock_guard lock(decodes.mutex);
         auto found = decodes.images.find(file);
-        if (found == decodes.images.end()) return decode(file);
-        image = std::move(found->second);
-        decodes.images.erase(found);
-        auto waiting = std::find_if(decodes.waiting.begin(), decodes.waiting.end(),
-                                    [&file](const auto& job) { return job->file == file; });
-        if (waiting != decodes.waiting.end()) {
-            notStarted = std::move(*waiting);
-            decodes.waiting.erase(waiting);
+        if (found != decodes.images.end()) {
+            image = std::move(found->second);
+            decodes.images.erase(found);
+            auto waiting = std::find_if(decodes.waiting.begin(), decodes.waiting.end(),
+                                        [&file](const auto& job) { return job->file == file; });
+            if (waiting != decodes.waiting.end()) {
+                notStarted = std::move(*waiting);
+                decodes.waiting.erase(waiting);
+            }
         }
     }
+    if (!image.valid()) return decode(file);
     if (notStarted) notStarted->run();
     return image.get(); // throws what the decode threw
 }
