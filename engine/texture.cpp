@@ -207,6 +207,8 @@ struct Ahead {
     std::deque<std::unique_ptr<DecodeJob>> waiting;
     std::unordered_map<std::string, std::future<SDL_Surface*>> images;
     int workers = 0; // threads decoding
+    int busy = 0;    // of those, decoding now
+    int started = 0; // decodes started whose image no load has taken
 };
 // Never destroyed: a decode still running at exit is not waited for.
 Ahead& ahead() {
@@ -214,26 +216,47 @@ Ahead& ahead() {
     return *decodes;
 }
 
-// Threads that decode ahead at most: one core is left to the caller.
+// Threads that decode ahead at most: one core is left to the caller. As
+// many images at most are decoded (or decoding) and not taken yet, which
+// bounds the memory they hold.
 int maxWorkers() {
     return std::clamp(SDL_GetCPUCount() - 1, 1, 4);
 }
 
-// The body of a decoding thread: decodes what waits, then ends. An SDL
-// thread, so that what SDL keeps for the thread (its error text) is freed
-// when it ends.
+int runDecodes(void*);
+
+// Starts a decoding thread when a decode waits and there is room for it.
+// Called with the queue locked.
+void startWorker(Ahead& decodes) {
+    const int idle = decodes.workers - decodes.busy;
+    if (decodes.waiting.empty() || decodes.workers >= maxWorkers() ||
+        decodes.started + idle >= maxWorkers())
+        return;
+    // Without a thread the job waits for its load, which decodes it then.
+    if (SDL_Thread* thread = SDL_CreateThread(runDecodes, "image decode", nullptr)) {
+        ++decodes.workers;
+        SDL_DetachThread(thread);
+    }
+}
+
+// The body of a decoding thread: decodes what waits while there is room, then
+// ends. An SDL thread, so that what SDL keeps for the thread (its error text)
+// is freed when it ends.
 int runDecodes(void*) {
     Ahead& decodes = ahead();
-    for (;;) {
+    for (bool ran = false;; ran = true) {
         std::unique_ptr<DecodeJob> job;
         {
             std::lock_guard lock(decodes.mutex);
-            if (decodes.waiting.empty()) {
+            if (ran) --decodes.busy;
+            if (decodes.waiting.empty() || decodes.started >= maxWorkers()) {
                 --decodes.workers;
                 return 0;
             }
             job = std::move(decodes.waiting.front());
             decodes.waiting.pop_front();
+            ++decodes.started;
+            ++decodes.busy;
         }
         job->run();
     }
@@ -256,6 +279,9 @@ SDL_Surface* decodeForLoad(const std::string& file) {
             if (waiting != decodes.waiting.end()) {
                 notStarted = std::move(*waiting);
                 decodes.waiting.erase(waiting);
+            } else {
+                --decodes.started; // room for the next
+                startWorker(decodes);
             }
         }
     }
@@ -273,12 +299,7 @@ void Texture::decodeAhead(const std::string& file) {
     job->file = file;
     decodes.images.emplace(file, job->image.get_future());
     decodes.waiting.push_back(std::move(job));
-    if (decodes.workers >= maxWorkers()) return;
-    // Without a thread the job waits for its load, which decodes it then.
-    if (SDL_Thread* thread = SDL_CreateThread(runDecodes, "image decode", nullptr)) {
-        ++decodes.workers;
-        SDL_DetachThread(thread);
-    }
+    startWorker(decodes);
 }
 
 void Texture::dropDecodesAhead() {
@@ -291,6 +312,7 @@ void Texture::dropDecodesAhead() {
         for (auto& [file, image] : decodes.images)
             images.push_back(std::move(image));
         decodes.images.clear();
+        decodes.started = 0; // waited for below
     }
     notStarted.clear(); // their images never come
     for (std::future<SDL_Surface*>& image : images) {

@@ -21,8 +21,9 @@ class Texture {
     // Starts decoding a PNG file on another thread, so that the next `load` of
     // that file takes the decoded image (or the error) instead of decoding it
     // then: the caller can go on meanwhile. Files asked for are decoded in the
-    // order asked, a few at once; a load of one not started yet decodes it
-    // itself at once. A call for a file already asked for does nothing.
+    // order asked, a few at once, and no more are decoded ahead of the loads
+    // than decode at once; a load of one not started yet decodes it itself at
+    // once. A call for a file already asked for does nothing.
     static void decodeAhead(const std::string& file);
     // Drops every decode ahead that no load has taken, waiting for those
     // running, and frees their images.

@@ -478,6 +478,12 @@ TEST(SceneRender, AnImageDecodedAheadIsWhatItsLoadWouldDecode) {
         }
         Texture::dropDecodesAhead();
     }
+    // Taken one after another, each in its turn, as room is made for the next.
+    for (const std::string& file : many)
+        Texture::decodeAhead(file);
+    for (Uint32 grey = 0; grey < 12; ++grey)
+        EXPECT_EQ(colour(Texture::load(many[grey])), 0xff000000 | grey * 0x101010) << grey;
+    Texture::dropDecodesAhead();
     // Once dropped, a decode is not taken: the load reads the file as it is now.
     Texture::decodeAhead(red);
     Texture::dropDecodesAhead();
