@@ -208,7 +208,10 @@ struct Ahead {
     std::unordered_map<std::string, std::future<SDL_Surface*>> images;
     int workers = 0; // threads decoding
     int busy = 0;    // of those, decoding now
-    int started = 0; // decodes started whose image no load has taken
+
+    // Decodes started (running or done) whose image no load has taken: every
+    // file asked for and not taken either waits or has started.
+    int started() const { return int(images.size() - waiting.size()); }
 };
 // Never destroyed: a decode still running at exit is not waited for.
 Ahead& ahead() {
@@ -230,7 +233,7 @@ int runDecodes(void*);
 void startWorker(Ahead& decodes) {
     const int idle = decodes.workers - decodes.busy;
     if (decodes.waiting.empty() || decodes.workers >= maxWorkers() ||
-        decodes.started + idle >= maxWorkers())
+        decodes.started() + idle >= maxWorkers())
         return;
     // Without a thread the job waits for its load, which decodes it then.
     if (SDL_Thread* thread = SDL_CreateThread(runDecodes, "image decode", nullptr)) {
@@ -249,13 +252,12 @@ int runDecodes(void*) {
         {
             std::lock_guard lock(decodes.mutex);
             if (ran) --decodes.busy;
-            if (decodes.waiting.empty() || decodes.started >= maxWorkers()) {
+            if (decodes.waiting.empty() || decodes.started() >= maxWorkers()) {
                 --decodes.workers;
                 return 0;
             }
             job = std::move(decodes.waiting.front());
             decodes.waiting.pop_front();
-            ++decodes.started;
             ++decodes.busy;
         }
         job->run();
@@ -280,8 +282,7 @@ SDL_Surface* decodeForLoad(const std::string& file) {
                 notStarted = std::move(*waiting);
                 decodes.waiting.erase(waiting);
             } else {
-                --decodes.started; // room for the next
-                startWorker(decodes);
+                startWorker(decodes); // its room is free for the next
             }
         }
     }
@@ -312,7 +313,6 @@ void Texture::dropDecodesAhead() {
         for (auto& [file, image] : decodes.images)
             images.push_back(std::move(image));
         decodes.images.clear();
-        decodes.started = 0; // waited for below
     }
     notStarted.clear(); // their images never come
     for (std::future<SDL_Surface*>& image : images) {
