@@ -2,12 +2,14 @@
 // the navigation manager sets.
 #include "common/libs/config.h"
 #include "common/libs/util.h"
+#include "common/objects/contextMgr.h"
 #include "common/objects/font.h"
 #include "common/objects/fsm.h"
 #include "common/platform/environment.h"
 #include "engine/action.h"
 #include "engine/viewport.h"
 #include "objects/globals.h"
+#include "tests/displayObjectsFixture.h"
 #include "tests/objectsFixture.h"
 #include "tests/testSupport.h"
 
@@ -166,6 +168,52 @@ TEST_F(ContextTest, DestroyingAContextEndsItsObjectsAndLeavesItInert) {
     EXPECT_FALSE(context->hasFactory("newFsm"));
     EXPECT_THROW(newFsm(*context), Error);
     context->destroy(); // a second time: nothing
+}
+
+// With the display factories, for records of many props.
+class ContextRecordsTest : public testing_support::DisplayObjectsTest {};
+
+// Thousands of objects, each added twice, are recorded once each, in order,
+// and emptying ends each once; afterwards none is owned and new ones are
+// recorded again.
+TEST_F(ContextRecordsTest, ManyObjectsAreRecordedOnceEachAndEmptyingForgetsThem) {
+    std::vector<std::shared_ptr<Prop>> props;
+    std::vector<const BaseObject*> ended;
+    for (int i = 0; i < 3000; ++i) {
+        auto prop = newProp(*context); // recorded by its factory
+        context->addObject(prop);      // and added again: still one record
+        prop->destroy.override([&ended, p = prop.get()](const Op<void()>::Super& super) {
+            ended.push_back(p);
+            super();
+        });
+        props.push_back(prop);
+    }
+    auto stranger = newProp(*contextMgr.newContext());
+    EXPECT_EQ(context->objectCount(), props.size());
+    EXPECT_TRUE(
+        std::all_of(props.begin(), props.end(), [&](auto& p) { return context->owns(*p); }));
+    EXPECT_FALSE(context->owns(*stranger));
+    context->destroyObjects();
+    ASSERT_EQ(ended.size(), props.size());
+    for (std::size_t i = 0; i < props.size(); ++i)
+        EXPECT_EQ(ended[i], props[i].get()) << i;
+    EXPECT_TRUE(
+        std::none_of(props.begin(), props.end(), [&](auto& p) { return context->owns(*p); }));
+    auto again = newProp(*context);
+    EXPECT_TRUE(context->owns(*again));
+    EXPECT_EQ(context->objectCount(), 1u);
+}
+
+// A factory asked for by a name made on the spot, where an earlier name lay,
+// finds its own entry or none.
+TEST_F(ContextRecordsTest, AFactoryIsFoundByItsNameWhereverTheNameLies) {
+    for (const char* name : {"newProp", "newMissing", "newProp", "newMissing"}) {
+        const FactoryMethod<Prop> factory(name);
+        if (std::string(name) == "newProp")
+            EXPECT_TRUE(factory(*context));
+        else
+            EXPECT_THROW(factory(*context), Error) << name;
+    }
 }
 
 TEST_F(ContextTest, FontKeysAndTheDefaultCharacterSet) {

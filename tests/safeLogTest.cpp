@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace safeLogTest {
 
 using namespace nimbo;
@@ -191,6 +193,41 @@ TEST(Log, LineFormatAndSwitchedChannels) {
                                          "histo:\th",
                                          "heatmap:\tm"};
     EXPECT_EQ(capture.lines(), expected);
+    config() = saved;
+}
+
+// A switch is remembered between reads, so every way of changing the table
+// must be seen by the next read: configSet, a key written through config(),
+// the table replaced whole, a value that is not a switch, a table that is
+// not a table of keys.
+TEST(Log, ASwitchReadsEveryChangeOfTheTable) {
+    Json saved = config();
+    config() = Json::object();
+    const ConfigSwitch tests("ENABLE_TEST_LOGS");
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool on;
+    } cases[] = {
+        {"set", [] { configSet("ENABLE_TEST_LOGS", true); }, true},
+        {"written false", [] { config()["ENABLE_TEST_LOGS"] = false; }, false},
+        {"replaced whole",
+         [] {
+             config() = Json{{"ENABLE_TEST_LOGS", true}};
+         },
+         true},
+        {"not a switch", [] { config()["ENABLE_TEST_LOGS"] = "yes"; }, false},
+        {"written true", [] { config()["ENABLE_TEST_LOGS"] = true; }, true},
+        {"not a table", [] { config() = Json::array({true}); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        EXPECT_EQ(tests(), !c.on); // read before the change, as the log lines do
+        c.make();
+        EXPECT_EQ(tests(), c.on);
+        EXPECT_EQ(log::testOpen(), c.on);
+        EXPECT_EQ(tests(), c.on); // and again without a change
+    }
     config() = saved;
 }
 

@@ -4,19 +4,35 @@
 
 namespace nimbo {
 
-Json& config() {
+namespace {
+Json& table() {
     static Json table = Json::object();
     return table;
 }
+// How many times the table was handed out for change.
+std::atomic<std::uint64_t> tableChanges{1};
 
-namespace {
 const Json* find(std::string_view key) {
-    const Json& table = config();
+    const Json& table = nimbo::table();
     if (!table.is_object()) return nullptr;
     auto it = table.find(key);
     return it == table.end() ? nullptr : &*it;
 }
 } // namespace
+
+Json& config() {
+    tableChanges.fetch_add(1, std::memory_order_relaxed);
+    return table();
+}
+
+bool ConfigSwitch::operator()() const {
+    const std::uint64_t changes = tableChanges.load(std::memory_order_relaxed);
+    const std::uint64_t read = mRead.load(std::memory_order_relaxed);
+    if (read >> 1 == changes) return read & 1;
+    const bool value = configFlag(mKey);
+    mRead.store(changes << 1 | std::uint64_t(value), std::memory_order_relaxed);
+    return value;
+}
 
 bool configFlag(std::string_view key) {
     const Json* v = find(key);

@@ -68,20 +68,26 @@ void printRaw(std::string_view line) {
 
 namespace log {
 
+// The channels' switches are read for every object made and ended.
+const ConfigSwitch kApsalarLogsSwitch("ENABLE_APSALAR_LOGS");
+const ConfigSwitch kResLogsSwitch("ENABLE_RES_LOGS");
+const ConfigSwitch kResLogsVerboseSwitch("ENABLE_RES_LOGS_VERBOSE");
+const ConfigSwitch kTestLogsSwitch("ENABLE_TEST_LOGS");
+
 bool apsalarOpen() {
-    return configFlag("ENABLE_APSALAR_LOGS");
+    return kApsalarLogsSwitch();
 }
 
 bool resOpen() {
-    return configFlag("ENABLE_RES_LOGS") && !(globals && globals->loadingTestHud.value_or(false));
+    return kResLogsSwitch() && !(globals && globals->loadingTestHud.value_or(false));
 }
 
 bool resvOpen() {
-    return configFlag("ENABLE_RES_LOGS_VERBOSE") && resOpen();
+    return kResLogsVerboseSwitch() && resOpen();
 }
 
 bool testOpen() {
-    return configFlag("ENABLE_TEST_LOGS");
+    return kTestLogsSwitch();
 }
 
 } // namespace log

@@ -200,12 +200,23 @@ template <typename R, typename... Args> class Op<R(Args...)> final : public deta
         }
         static const Chain* intern(Step step, Method superMethod, const Chain* superChain) {
             using Key = std::tuple<std::uintptr_t, std::uintptr_t, std::uintptr_t>;
+            const Key key{reinterpret_cast<std::uintptr_t>(step),
+                          reinterpret_cast<std::uintptr_t>(superMethod),
+                          reinterpret_cast<std::uintptr_t>(superChain)};
+            // Objects are built the same way by the thousand: the last chains
+            // found are kept in front of the table, one place per key.
+            static const Chain* recent[32] = {};
+            const std::uintptr_t place = (std::get<0>(key) >> 4) * 31 +
+                                         (std::get<1>(key) >> 4) * 17 + (std::get<2>(key) >> 4);
+            const Chain*& hit = recent[place % 32];
+            if (hit && hit->step == step && hit->superMethod == superMethod &&
+                hit->superChain == superChain)
+                return hit;
             static std::map<Key, std::unique_ptr<const Chain>> chains;
-            auto& chain = chains[{reinterpret_cast<std::uintptr_t>(step),
-                                  reinterpret_cast<std::uintptr_t>(superMethod),
-                                  reinterpret_cast<std::uintptr_t>(superChain)}];
+            auto& chain = chains[key];
             if (!chain) chain.reset(new Chain{step, superMethod, superChain});
-            return chain.get();
+            hit = chain.get();
+            return hit;
         }
     };
 

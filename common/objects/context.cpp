@@ -5,6 +5,7 @@
 #include "common/objects/sandbox.h"
 #include "common/platform/environment.h"
 
+#include <algorithm>
 #include <execinfo.h>
 #include <nlohmann/json.hpp>
 
@@ -16,8 +17,11 @@ const std::string kHeavyBar(64, '=');
 const std::string kBar(64, '-');
 const std::string kHalfBar(32, '-');
 
+const ConfigSwitch kVerboseObjectLogs("ENABLE_RES_LOGS_VERBOSE");
+const ConfigSwitch kContextReportSwitch("ENABLE_CONTEXT_REPORT");
+
 bool verbose() {
-    return configFlag("ENABLE_RES_LOGS_VERBOSE");
+    return kVerboseObjectLogs();
 }
 
 void releaseTraceWarning() {
@@ -39,7 +43,7 @@ std::string stackTrace() {
 }
 
 std::string recordTrace() {
-    if (!verbose() && !configFlag("ENABLE_CONTEXT_REPORT")) return {};
+    if (!verbose() && !kContextReportSwitch()) return {};
     if (RELEASE) {
         if (verbose()) releaseTraceWarning();
         return {};
@@ -64,6 +68,7 @@ Context::Context(int id, std::vector<std::shared_ptr<const FactoryEntry>> factor
         super();
         destroyObjects();
         destroyResources();
+        mRecentFactories = {};
         mFactories.clear();
         mLabel.clear();
     });
@@ -72,10 +77,15 @@ Context::Context(int id, std::vector<std::shared_ptr<const FactoryEntry>> factor
 Context::~Context() = default;
 
 const std::any* Context::findFactory(const std::string& name) const {
+    if (destroyed()) throw Error("attempt to call method '" + name + "' (a nil value)");
+    const FactoryEntry*& recent =
+        mRecentFactories[(reinterpret_cast<std::uintptr_t>(&name) >> 4) % mRecentFactories.size()];
+    if (recent && recent->name == name) return &recent->constructor;
     auto found = mFactories.find(name);
-    if (found == mFactories.end() || destroyed())
+    if (found == mFactories.end())
         throw Error("attempt to call method '" + name + "' (a nil value)");
-    return &found->second->constructor;
+    recent = found->second.get();
+    return &recent->constructor;
 }
 
 bool Context::hasFactory(const std::string& name) const {
@@ -90,8 +100,46 @@ std::string Context::line(const std::string& words) const {
     return "context " + getLabel() + " " + words;
 }
 
+std::size_t Context::KeySet::place(const void* key) const {
+    // Addresses differ mostly above their alignment; the multiplier spreads them.
+    const auto bits = reinterpret_cast<std::uintptr_t>(key) >> 4;
+    return (bits * 0x9E3779B97F4A7C15ull >> 20) & (mSlots.size() - 1);
+}
+
+bool Context::KeySet::insert(const void* key) {
+    if ((mCount + 1) * 2 > mSlots.size()) {
+        std::vector<const void*> old(std::max<std::size_t>(64, mSlots.size() * 2), nullptr);
+        old.swap(mSlots);
+        mCount = 0;
+        for (const void* k : old)
+            if (k) insert(k);
+    }
+    for (std::size_t i = place(key);; i = (i + 1) & (mSlots.size() - 1)) {
+        if (mSlots[i] == key) return false;
+        if (!mSlots[i]) {
+            mSlots[i] = key;
+            ++mCount;
+            return true;
+        }
+    }
+}
+
+bool Context::KeySet::contains(const void* key) const {
+    if (mSlots.empty()) return false;
+    for (std::size_t i = place(key);; i = (i + 1) & (mSlots.size() - 1)) {
+        if (mSlots[i] == key) return true;
+        if (!mSlots[i]) return false;
+    }
+}
+
+void Context::KeySet::clear() {
+    if (mCount == 0) return;
+    std::fill(mSlots.begin(), mSlots.end(), nullptr);
+    mCount = 0;
+}
+
 void Context::record(Record entry, const void* key) {
-    if (!mRecorded.insert(key).second) return;
+    if (!mRecorded.insert(key)) return;
     std::string trace = recordTrace();
     if (!trace.empty()) {
         if (!entry.detail) entry.detail = std::make_unique<RecordDetail>();
@@ -129,7 +177,7 @@ void Context::addAction(std::shared_ptr<void> handle, std::function<void()> stop
 }
 
 bool Context::owns(const BaseObject& object) const {
-    return mRecorded.count(&object) > 0;
+    return mRecorded.contains(&object);
 }
 
 void Context::destroyObjects() {

@@ -8,13 +8,12 @@
 #include "common/objects/baseObject.h"
 
 #include <any>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
-#include <memory_resource>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -177,10 +176,25 @@ class Context : public BaseObject {
     int mId = 0;
     std::string mLabel;
     std::map<std::string, std::shared_ptr<const FactoryEntry>> mFactories;
+    // The entries found last, one place per address of the name asked for:
+    // objects are made by the thousand through the same named factories.
+    mutable std::array<const FactoryEntry*, 8> mRecentFactories{};
     std::vector<Record> mRecords;
-    // The set's nodes come from a pool that emptying keeps for the next records.
-    std::pmr::unsynchronized_pool_resource mRecordPool;
-    std::pmr::unordered_set<const void*> mRecorded{&mRecordPool};
+    // The keys recorded: an open table of addresses whose room emptying keeps
+    // for the next records.
+    class KeySet {
+      public:
+        // False when the key was there already.
+        bool insert(const void* key);
+        bool contains(const void* key) const;
+        void clear();
+
+      private:
+        std::size_t place(const void* key) const;
+        std::vector<const void*> mSlots; // a power of two of them, or none
+        std::size_t mCount = 0;
+    };
+    KeySet mRecorded;
     std::map<std::string, std::shared_ptr<const void>> mResources;
 };
 
