@@ -14,7 +14,7 @@
 #include "engine/inputTouch.h"
 #include "engine/levelSensor.h"
 
-#include <nlohmann/json.hpp> // an entry holds the device values it sets
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <stdexcept>

@@ -28,6 +28,7 @@
 #include "objects/timer.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 namespace nimbo {
 

@@ -18,6 +18,8 @@
 #include "objects/testMgr.h"
 #include "objects/udidMgr.h"
 
+#include <nlohmann/json.hpp>
+
 namespace nimbo {
 
 namespace {

@@ -11,8 +11,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 namespace nimbo {
+
+StateMgr::StateMgr() : mTree(std::make_unique<Json>()) {}
+StateMgr::~StateMgr() = default;
 
 StateMgr stateMgr;
 
@@ -216,10 +220,10 @@ int starRating(int e, int s, double bestTime, bool original) {
 // ---- records ----------------------------------------------------------------
 
 Json& StateMgr::episode(int e) {
-    return mTree["episodes"].at(std::size_t(e - 1));
+    return (*mTree)["episodes"].at(std::size_t(e - 1));
 }
 const Json& StateMgr::episode(int e) const {
-    return mTree.at("episodes").at(std::size_t(e - 1));
+    return mTree->at("episodes").at(std::size_t(e - 1));
 }
 Json& StateMgr::scene(int e, int s) {
     return episode(e)["scenes"].at(std::size_t(s - 1));
@@ -238,7 +242,7 @@ const Json& StateMgr::step(int e, int s, int q, int k) const {
 
 void StateMgr::reset() {
     mPath.clear();
-    mTree = Json();
+    *mTree = Json();
     mHasTree = false;
 }
 
@@ -294,7 +298,7 @@ std::optional<Json> StateMgr::loadGameState() {
 void StateMgr::completeEpisodes() {
     for (std::size_t i = 0; i < episodeMgr.size(); ++i) {
         if (!std::filesystem::exists(episodeMgr[i].data)) break;
-        affirmEpisodeState(mTree, int(i) + 1, loadEpisodeData(episodeMgr[i].data));
+        affirmEpisodeState(*mTree, int(i) + 1, loadEpisodeData(episodeMgr[i].data));
     }
 }
 
@@ -310,7 +314,7 @@ Json StateMgr::newGameState() {
 }
 
 void StateMgr::migrate() {
-    Json& episodes = mTree["episodes"];
+    Json& episodes = (*mTree)["episodes"];
     for (std::size_t e = 0; e < episodes.size(); ++e) {
         Json& scenes = episodes[e]["scenes"];
         for (std::size_t s = 0; s < scenes.size(); ++s)
@@ -318,9 +322,9 @@ void StateMgr::migrate() {
                 scenes[s]["bestStarRating"] =
                     getEpisodeSceneStarRatingOriginal(int(e) + 1, int(s) + 1);
     }
-    if (number(mTree, "haveRatedAppVersion") < kRatedAppVersion) {
-        mTree["haveRatedApp"] = false;
-        mTree["haveRatedAppVersion"] = kRatedAppVersion;
+    if (number(*mTree, "haveRatedAppVersion") < kRatedAppVersion) {
+        (*mTree)["haveRatedApp"] = false;
+        (*mTree)["haveRatedAppVersion"] = kRatedAppVersion;
     }
     for (std::size_t e = 0; e < episodes.size(); ++e)
         if (!episodes[e].contains("bestTime"))
@@ -328,14 +332,14 @@ void StateMgr::migrate() {
                 flag(episodes[e], "passed")
                     ? getEpisodeCumilativeSceneBestTime(int(e) + 1).value_or(0)
                     : 0.0;
-    if (!mTree.contains("haveRatedApp")) mTree["haveRatedApp"] = false;
-    if (!mTree.contains("popUpImpBeforeReview")) mTree["popUpImpBeforeReview"] = 0;
-    if (!mTree.contains("showSkipButton")) mTree["showSkipButton"] = Json::object();
+    if (!mTree->contains("haveRatedApp")) (*mTree)["haveRatedApp"] = false;
+    if (!mTree->contains("popUpImpBeforeReview")) (*mTree)["popUpImpBeforeReview"] = 0;
+    if (!mTree->contains("showSkipButton")) (*mTree)["showSkipButton"] = Json::object();
 }
 
 void StateMgr::adoptTree(std::optional<Json> loaded) {
     mHasTree = true;
-    mTree = loaded ? std::move(*loaded) : newGameState();
+    *mTree = loaded ? std::move(*loaded) : newGameState();
     completeEpisodes();
     migrate();
 }
@@ -351,7 +355,7 @@ bool StateMgr::save() {
     if (!mHasTree) return false;
     std::string text;
     try {
-        text = mTree.dump(1, '\t') + "\n";
+        text = mTree->dump(1, '\t') + "\n";
     } catch (const std::exception& e) { // text that is not UTF-8
         log::state("save to " + util::quoted(mPath) + " failed. restoring backup.");
         log::state(e.what());
@@ -523,38 +527,38 @@ std::optional<std::string> StateMgr::getEpisodeCalendarTimeText(int e) const {
 // ---- flags ---------------------------------------------------------------------------
 
 bool StateMgr::getSoundOn() const {
-    return flag(mTree, "soundOn", true);
+    return flag(*mTree, "soundOn", true);
 }
 void StateMgr::toggleSoundOn() {
-    mTree["soundOn"] = !getSoundOn();
+    (*mTree)["soundOn"] = !getSoundOn();
 }
 bool StateMgr::getHaveRatedApp() const {
-    return flag(mTree, "haveRatedApp");
+    return flag(*mTree, "haveRatedApp");
 }
 void StateMgr::setHaveRatedApp(bool value) {
-    mTree["haveRatedApp"] = value;
+    (*mTree)["haveRatedApp"] = value;
 }
 double StateMgr::getPopUpImpBeforeReview() const {
-    return number(mTree, "popUpImpBeforeReview");
+    return number(*mTree, "popUpImpBeforeReview");
 }
 void StateMgr::setPopUpImpBeforeReview(double count) {
-    mTree["popUpImpBeforeReview"] = count;
+    (*mTree)["popUpImpBeforeReview"] = count;
 }
 std::optional<bool> StateMgr::getShowSkipButton(const std::string& skipId) const {
-    auto table = mTree.find("showSkipButton");
-    if (table == mTree.end() || !table->is_object()) return std::nullopt;
+    auto table = mTree->find("showSkipButton");
+    if (table == mTree->end() || !table->is_object()) return std::nullopt;
     auto found = table->find(skipId);
     if (found == table->end() || !found->is_boolean()) return std::nullopt;
     return found->get<bool>();
 }
 void StateMgr::setShowSkipButton(const std::string& skipId, bool value) {
-    mTree["showSkipButton"][skipId] = value;
+    (*mTree)["showSkipButton"][skipId] = value;
 }
 bool StateMgr::getUdidSent() const {
-    return flag(mTree, "udidSent");
+    return flag(*mTree, "udidSent");
 }
 void StateMgr::setUdidSent(bool value) {
-    mTree["udidSent"] = value;
+    (*mTree)["udidSent"] = value;
 }
 
 NIMBO_MODULE("objects.stateMgr") {}

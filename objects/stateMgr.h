@@ -15,7 +15,8 @@
 #include "objects/episodeMgr.h"
 
 #include <cstdint>
-#include <nlohmann/json.hpp> // the manager holds the tree
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ int starRating(int e, int s, double bestTime, bool original);
 
 class StateMgr {
   public:
+    StateMgr();
+    ~StateMgr();
     // Builds the paths (the documents folder, or the working folder), loads,
     // checks and completes the tree or makes a new one, applies the
     // migrations and saves. The context is the one that owns what lives for
@@ -71,7 +74,7 @@ class StateMgr {
     const std::string& getPath() const { return mPath; }
     std::string getBackupPath() const { return mPath + ".bak"; }
     // The tree (after init).
-    const Json& tree() const { return mTree; }
+    const Json& tree() const { return *mTree; }
     bool initialised() const { return mHasTree; }
     // Forgets the tree and paths (tests).
     void reset();
@@ -153,7 +156,7 @@ class StateMgr {
     double sceneTimeSpent(const Json& scene) const;
 
     std::string mPath;
-    Json mTree;
+    std::unique_ptr<Json> mTree; // never null
     bool mHasTree = false;
 };
 

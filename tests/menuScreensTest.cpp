@@ -18,6 +18,7 @@
 #include "tests/widgetsFixture.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace menuScreensTest {
 

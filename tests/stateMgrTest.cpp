@@ -8,6 +8,7 @@
 #include "tests/testSupport.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace stateMgrTest {
 
