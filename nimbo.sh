@@ -87,7 +87,7 @@ run_fuzz() { # run_fuzz LIBFUZZER-OPTIONS...: every target over its corpus
 case "${1:-play}" in
 play)
     install_missing
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    build build -DCMAKE_BUILD_TYPE=Develop
     cd build
     if [ -n "${DISPLAY:-}" ]; then
         exec ./nimbo-quiz --release
@@ -99,8 +99,9 @@ play)
 test)
     install_missing
     check_format
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBO_WERROR=ON
-    # The Release type compiles too (its optimiser warns differently), beside the tests.
+    build build -DCMAKE_BUILD_TYPE=Develop -DNIMBO_WERROR=ON
+    # The Release type compiles too, beside the tests: the benchmarks are measured
+    # there, and its optimiser warns differently.
     mkdir -p build-release
     (cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DNIMBO_WERROR=ON &&
         cmake --build build-release -j "$jobs" --target nimbo-quiz nimbo_tests nimbo_bench) \
@@ -119,24 +120,24 @@ test)
     ;;
 fuzz)
     install_missing
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo # its generated resources seed the corpora
+    build build -DCMAKE_BUILD_TYPE=Develop # its generated resources seed the corpora
     build_fuzz
     run_fuzz -max_total_time="${2:-60}"
     ;;
 soak)
     install_missing
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    build build -DCMAKE_BUILD_TYPE=Develop
     tests/soak/soak.sh build/nimbo_soak "${2:-500}" "${3:-13}"
     build/nimbo_analytics_soak 200 16
     ;;
 walk)
     install_missing
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    build build -DCMAKE_BUILD_TYPE=Develop
     (cd build && NIMBO_WALK_MINUTES="${2:-20}" ./nimbo_tests --gtest_filter='RandomWalkRun.*')
     ;;
 replay)
     install_missing
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    build build -DCMAKE_BUILD_TYPE=Develop
     shift
     tests/replay/replay.sh build "$@"
     ;;
