@@ -100,11 +100,13 @@ test)
     install_missing
     check_format
     build build -DCMAKE_BUILD_TYPE=Develop -DNIMBO_WERROR=ON
-    # The Release type compiles too, beside the tests: the benchmarks are measured
-    # there, and its optimiser warns differently.
+    # The Release type compiles too, beside the tests, with the programs that are
+    # built on demand: the benchmarks are measured there, and its optimiser warns
+    # differently.
     mkdir -p build-release
     (cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DNIMBO_WERROR=ON &&
-        cmake --build build-release -j "$jobs" --target nimbo-quiz nimbo_tests nimbo_bench) \
+        cmake --build build-release -j "$jobs" --target nimbo-quiz nimbo_tests nimbo_bench \
+            nimbo_soak nimbo_analytics_soak) \
         >build-release/compile.log 2>&1 &
     release=$!
     run_tests build
@@ -127,6 +129,7 @@ fuzz)
 soak)
     install_missing
     build build -DCMAKE_BUILD_TYPE=Develop
+    cmake --build build -j "$jobs" --target nimbo_soak nimbo_analytics_soak
     tests/soak/soak.sh build/nimbo_soak "${2:-500}" "${3:-13}"
     build/nimbo_analytics_soak 200 16
     ;;
