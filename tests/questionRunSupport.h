@@ -9,8 +9,8 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testing_support {
@@ -158,10 +158,18 @@ inline DirectRun playPath(int sc, const ScenePath& path) {
                       path.frames, path.args, path.keys, false, path.seed);
 }
 
-// Whether a logged touch cell is one: "x,y" in quotes.
-inline bool isCell(const std::string& logged) {
-    static const std::regex cell("\"-?[0-9]+,-?[0-9]+\"");
-    return std::regex_match(logged, cell) && logged != "\"nil,nil\"";
+// Whether a logged touch cell is one: "x,y" in quotes, two whole numbers.
+inline bool isCell(std::string_view logged) {
+    auto whole = [](std::string_view text) {
+        if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (logged.size() < 2 || logged.front() != '"' || logged.back() != '"') return false;
+    logged = logged.substr(1, logged.size() - 2);
+    std::size_t comma = logged.find(',');
+    return comma != std::string_view::npos && whole(logged.substr(0, comma)) &&
+           whole(logged.substr(comma + 1));
 }
 
 // Plays the path of scene `sc` and checks that the run ends well, warns of no

@@ -1,13 +1,14 @@
 #include "system/artExporter/manifest.h"
 #include "system/artExporter/tween.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace artexport {
 
@@ -29,6 +30,18 @@ std::string readText(const std::filesystem::path& file, const std::string& dataN
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The digits of an at-least count, ">=N" with spaces allowed after the sign.
+std::optional<std::string_view> atLeast(std::string_view text) {
+    if (text.size() >= 64 || text.substr(0, 2) != ">=") return std::nullopt;
+    text.remove_prefix(2);
+    while (!text.empty() && (isSpace(text.front()) || text.front() == '\v' || text.front() == '\f'))
+        text.remove_prefix(1);
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return text;
 }
 
 // A number attribute of an SVG root element, with an optional "px". Scanned
@@ -74,12 +87,11 @@ Count readCount(const Json& value, const std::string& key, const std::string& da
         if (value.get<std::int64_t>() >= -2147483647) return Count{value.get<int>(), false};
     }
     if (value.is_string()) {
-        std::smatch match;
-        std::string text = value.get<std::string>();
-        if (text.size() < 64 && std::regex_match(text, match, std::regex(">=\\s*([0-9]+)"))) {
-            const std::string digits = match[1].str();
+        const std::string text = value.get<std::string>();
+        if (std::optional<std::string_view> digits = atLeast(text)) {
             int count = 0;
-            auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+            auto [end, ec] =
+                std::from_chars(digits->data(), digits->data() + digits->size(), count);
             if (ec != std::errc()) tooLarge();
             return Count{count, true};
         }
