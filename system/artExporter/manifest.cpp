@@ -2,6 +2,7 @@
 #include "system/artExporter/tween.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <fstream>
@@ -36,7 +37,7 @@ bool isSpace(char c) {
 std::optional<std::string_view> atLeast(std::string_view text) {
     if (text.size() >= 64 || text.substr(0, 2) != ">=") return std::nullopt;
     text.remove_prefix(2);
-    while (!text.empty() && (isSpace(text.front()) || text.front() == '\v' || text.front() == '\f'))
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
         text.remove_prefix(1);
     if (text.empty() ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
